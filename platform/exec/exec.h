@@ -1,0 +1,48 @@
+// Program execution of the host layer: run and wait, chain with a hand-over, run with nothing
+// shared, and the command interpreter for batch files and command lines.
+//
+// A DOS program name ("C:\TB\KVIMMAIN.EXE", "ZHSYCALL.EXE", "KVSYMENU") names a host executable at
+// its mapped place. A name without an extension tries .COM, .EXE, then .BAT; a name without a
+// directory is looked for in the current directory, then along the DOS PATH.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace exec {
+
+// Host path of the program a DOS command names (its first word), or a run-time error number
+// (53 when no such program).
+int ResolveProgram(std::string_view dosProgram, std::string& hostPath);
+
+// Runs a command line as a child through the command interpreter (a program, a batch file or an
+// internal command) and waits; the child's exit code comes back. Returns 0 or a run-time error
+// number (53 program not found).
+int RunAndWait(std::string_view commandLine, int& exitCode);
+
+// Replaces the running program by the command line's program. The hand-over text travels with it
+// (together with the DOS open-file table) and the new program receives it from TakeHandOver.
+// Only returns on failure, with a run-time error number (53 program not found).
+int Chain(std::string_view commandLine, std::string_view handOver);
+
+// Replaces the running program with nothing shared (no hand-over). Only returns on failure.
+int RunReplacing(std::string_view commandLine);
+
+// At program start: true when this program was reached by a chain, with the caller's hand-over.
+// The DOS open-file table of the caller is restored at the same time. Each call after the first
+// answers false.
+bool TakeHandOver(std::string& handOver);
+
+// The command line's arguments after the program name, as DOS gives them (COMMAND$).
+std::string CommandTail(int argc, char** argv);
+
+// Runs one command line or batch file as COMMAND.COM would (/C semantics): @, ECHO, REM, drive
+// changes, CD, SET, CALL, IF [NOT] EXIST, GOTO and labels, programs with arguments and
+// redirection. Returns the exit code of the last program run (0 when none).
+int RunCommandInterpreter(std::string_view commandLine);
+
+// Runs an interactive command shell on the terminal and waits (the trace prompt's and the
+// exception screen's "shell to DOS").
+int RunInteractiveShell();
+
+}  // namespace exec

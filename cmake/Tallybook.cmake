@@ -21,15 +21,16 @@ function(tb_program name)
   endif()
 endfunction()
 
-# tb_gtest(NAME SOURCES... [DEPS libs...]) builds a GoogleTest executable and registers its
-# tests with CTest. Tests find the built programs through TB_BIN_DIR.
+# tb_gtest(NAME SOURCES... [DEPS libs...]) builds a GoogleTest executable into build/tests/bin
+# (apart from the test folders, so a test may bear its folder's name) and registers its tests
+# with CTest. Tests find the built programs through TB_BIN_DIR.
 function(tb_gtest name)
   cmake_parse_arguments(TB "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT TB_TIMEOUT)
     set(TB_TIMEOUT 120)
   endif()
   add_executable(${name} ${TB_SOURCES} ${TB_UNPARSED_ARGUMENTS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE TB_BIN_DIR="${TB_BIN_DIR}"
                                              TB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -70,13 +70,23 @@ enum DosErrorCode : int {
 // module's DOS error table, extended for the codes the host reports: 39 and 80).
 int RunTimeErrorFromDos(int dosError);
 
-// The DOS extended error of the last failing call of this process (0 when none yet).
+// The critical-error module's device table: a critical (device) error number, 0 to 12, to the
+// run-time error number (13 and above 127).
+int RunTimeErrorFromCriticalError(int criticalError);
+
+// The DOS extended error of the last failing call of this process (0 when none yet). Errors of
+// the language itself (52 bad file number, 54 bad file mode, 62 input past end ...) leave it.
 int LastDosError();
+void ClearLastDosError();
+
+// Records a host failure (an errno value) through the one table of host failures: the last DOS
+// error is set and the run-time error number returned. For the other services of the host layer.
+int RecordHostError(int err);
 
 // ---- Drives -----------------------------------------------------------------------------------
 struct DriveInfo {
-  char letter = 0;       // upper case
-  std::string hostDir;   // host directory that is the drive's root
+  char letter = 0;      // upper case
+  std::string hostDir;  // host directory that is the drive's root
   bool removable = false;
   bool readOnly = false;
   bool remote = false;
@@ -84,7 +94,15 @@ struct DriveInfo {
 
 // Checks TB_DRIVES (or the default drive C). On a bad entry returns a nonzero run-time error and
 // a message naming the entry; every program's start calls it and stops with the message.
+// TB_DRIVES is "L=/host/dir[,removable][,readonly][,remote];..."; the directory must be absolute
+// and, for a drive that is not removable, exist. Without TB_DRIVES (or with it empty) drive C is
+// $XDG_DATA_HOME/tallybook/C (else ~/.local/share/tallybook/C), created here on first use.
 int CheckDriveMap(std::string& message);
+
+// CheckDriveMap for a program's start: on a bad map prints "<programName>: <message>" on standard
+// error and ends the process with kDriveMapExitCode; nothing is created.
+inline constexpr int kDriveMapExitCode = 2;
+void RequireDriveMap(std::string_view programName);
 
 // The mapping of one letter (either case); 68 when unmapped. Looked up afresh on every call.
 int LookupDrive(char letter, DriveInfo& info);
@@ -100,9 +118,15 @@ int CurrentDirectory(char letter, std::string& dir);  // letter 0 = current driv
 std::string CurrentDriveAndDirectory();
 int ChangeDirectory(std::string_view dosPath);  // CHDIR; a drive in the path changes that drive's
 
+// The current directory of every mapped drive as "C=\TB;D=\" for a program started from this one
+// (the program execution service passes it in TB_CURDIRS; a program reads it at its start, and
+// its current drive and directory come from the host directory it starts in).
+std::string CurrentDirectoriesForChild();
+
 // ---- Paths ------------------------------------------------------------------------------------
 // Canonical absolute DOS form of a name ("C:\TB\DATA\KV1.MST"): upper-case drive, "." and ".."
 // folded, each component cut to 8.3. Fails with 64 on an invalid name, 68 on an unmapped drive.
+// Wildcards are kept in the last component; "/" separates like "\"; trailing blanks are dropped.
 int FullDosPath(std::string_view dosPath, std::string& full);
 
 enum class PathUse {
@@ -128,7 +152,7 @@ enum Attribute : uint8_t {
 };
 
 struct DirEntry {
-  std::string name;  // DOS name as stored, upper case for files this system made ("KV1.MST")
+  std::string name;  // the DOS name, upper case ("KV1.MST" for a host entry "kv1.mst")
   uint8_t attributes = 0;
   uint32_t size = 0;
   uint16_t date = 0;  // DOS packed date
@@ -136,7 +160,8 @@ struct DirEntry {
 };
 
 // Every entry matching a DOS mask ("C:\TB\??YLSC01", "KF*.ALT"), in name order. attributeMask
-// adds hidden, system and directory entries as DOS does. No match: 53 and an empty list; a
+// adds hidden, system and directory entries as DOS does ("." and ".." first, outside the root).
+// Names are the upper-case DOS names of the host entries. No match: 53 and an empty list; a
 // missing directory: 76.
 int FindFiles(std::string_view mask, uint8_t attributeMask, std::vector<DirEntry>& found);
 
@@ -146,15 +171,22 @@ bool MaskMatches(std::string_view mask, std::string_view name);
 // ---- Whole-file operations --------------------------------------------------------------------
 int DeleteFile(std::string_view dosPath);  // KILL; wildcards allowed, 53 when nothing matches
 int RenameFile(std::string_view from, std::string_view to);  // NAME; 58 when `to` exists
-int MakeDir(std::string_view dosPath);      // MKDIR; 75 when it exists
-int RemoveDir(std::string_view dosPath);    // RMDIR
-bool FileExists(std::string_view dosPath);  // a plain file (not a directory)
+int MakeDir(std::string_view dosPath);                       // MKDIR; 75 when it exists
+int RemoveDir(std::string_view dosPath);                     // RMDIR
+bool FileExists(std::string_view dosPath);                   // a plain file (not a directory)
 bool DirectoryExists(std::string_view dosPath);
 
 int GetAttributes(std::string_view dosPath, uint8_t& attributes);
 int SetAttributes(std::string_view dosPath, uint8_t attributes);
 int GetFileDateTime(std::string_view dosPath, uint16_t& date, uint16_t& time);
 int SetFileDateTime(std::string_view dosPath, uint16_t date, uint16_t time);
+
+// Copies a file in chunks of chunkSize bytes (0 = 4096), creating or replacing the destination,
+// and gives it the source's date and time. A copy that fails half-way (disk full 61, ...) deletes
+// the destination. stage: 1 the source could not be opened, 2 it was (done, or the destination
+// failed). Returns 0 or the run-time error number; LastDosError tells the DOS error.
+int CopyFile(std::string_view source, std::string_view destination, size_t chunkSize = 0,
+             int* stage = nullptr);
 
 // ---- Open files (BASIC file numbers 1 to 255) --------------------------------------------------
 enum FileMode : int {
@@ -172,6 +204,10 @@ int FreeFile();  // lowest free file number; 0 when none (too many files)
 // OPEN name FOR mode ACCESS access share AS #number LEN = recordLength. recordLength 0 or -1 means
 // the default (128 for random files). Input needs an existing file (53); output truncates;
 // append and binary and random create a missing file. Sharing conflicts give 75 (DOS error 32).
+// Default access: input read, output and append write, random and binary read and write, or
+// read alone when the file or drive is read-only. Compatibility mode shares like deny none.
+// Writing to a read-only file: 75; on a read-only drive: 70. A file already open here cannot be
+// opened again for output or append (55). The name "NUL" is the null device.
 int Open(int fileNumber, std::string_view dosPath, int mode, Access access = Access::kDefault,
          Share share = Share::kCompatible, int recordLength = 0);
 int Close(int fileNumber);  // 52 when not open
@@ -182,7 +218,7 @@ bool IsOpen(int fileNumber);
 int FileInfo(int fileNumber, std::string& dosPath, int& mode, int& recordLength);
 
 // Text files: lines end with CR LF on output; input accepts CR LF and LF; Ctrl-Z ends a file.
-int ReadLine(int fileNumber, std::string& line);      // LINE INPUT #; 62 at the end
+int ReadLine(int fileNumber, std::string& line);       // LINE INPUT #; 62 at the end
 int WriteText(int fileNumber, std::string_view text);  // PRINT #; text without a line end
 int WriteLine(int fileNumber, std::string_view text);  // PRINT #; text and CR LF
 bool AtEnd(int fileNumber);                            // EOF()
@@ -194,13 +230,14 @@ int PutRecord(int fileNumber, long recordNumber, std::string_view buffer);
 
 // Binary files: positions from 1; 0 means the current position. A read past the end fills only
 // what the file holds, leaves the rest of the buffer unchanged and returns 0 (as BASIC's GET).
-int GetBytes(int fileNumber, long position, char* buffer, size_t length, size_t* bytesRead = nullptr);
+int GetBytes(int fileNumber, long position, char* buffer, size_t length,
+             size_t* bytesRead = nullptr);
 int PutBytes(int fileNumber, long position, const char* buffer, size_t length);
 
-int Seek(int fileNumber, long position);         // SEEK #n, position (record or byte, from 1)
-int Position(int fileNumber, long& position);    // SEEK(n): next record or byte position
-int Length(int fileNumber, long& length);        // LOF(n) in bytes
-int Truncate(int fileNumber, long length);       // set the file's length (DOS write of 0 bytes)
+int Seek(int fileNumber, long position);       // SEEK #n, position (record or byte, from 1)
+int Position(int fileNumber, long& position);  // SEEK(n): next record or byte position
+int Length(int fileNumber, long& length);      // LOF(n) in bytes
+int Truncate(int fileNumber, long length);     // set the file's length (DOS write of 0 bytes)
 int Flush(int fileNumber);
 
 // Byte locks (LOCK / UNLOCK) over byte offsets from 0, across processes; 75 on a conflict.
@@ -210,19 +247,28 @@ int UnlockRange(int fileNumber, long offset, long length);
 // ---- Environment and machine answers ---------------------------------------------------------
 std::string GetEnv(std::string_view name);  // ENVIRON$; empty when unset
 bool EnvSet(std::string_view name);
-int DosVersion();                           // major x 100 + minor: 622 unless TB_DOSVER says
+int DosVersion();  // major x 100 + minor: 622 unless TB_DOSVER says
 // IOCTL 4409h: the device attribute word of a block device (drive 0 = default, 1 = A); bit 12
 // (4096) is set for a remote drive. Returns 0 or a DOS error number (15 invalid drive).
 int IoctlDeviceAttributes(int drive, uint16_t& attributes);
-// IOCTL 440Ch display lines: the console's row count (25, 43 or 50).
+// IOCTL 440Ch display lines: the console's row count (25, 43 or 50). The console registers the
+// provider; without one the answer is TB_ROWS (43 or 50), else 25.
 int DisplayLines();
+void SetDisplayLinesProvider(int (*provider)());
+
+// Forgets the current drive and directories (taken afresh from the host directory at the next
+// call) and closes every file: the state of a program that has just started. For tests.
+void ResetProcessState();
 
 // ---- Program end ------------------------------------------------------------------------------
 // Hooks run, last registered first, before the process ends by Terminate, by a normal return from
 // main, or is replaced by another program (chain): the record manager commits its pending group,
 // the console restores the terminal.
 void OnTerminate(void (*hook)());
-void RunTerminateHooks();               // runs each hook once; later calls do nothing
+void RunTerminateHooks();  // runs each hook once; later calls do nothing
+// Re-arms the hooks after RunTerminateHooks, so that they run again at the next end: the program
+// execution service calls it when replacing the program failed after the hooks had run.
+void ResetTerminateHooks();
 [[noreturn]] void Terminate(int exitCode);  // DOS function 4Ch
 
 // ---- Hand-over of the open-file table across a chain -------------------------------------------

@@ -17,7 +17,9 @@ bool& HooksRan() {
   return ran;
 }
 
-void RunHooksAtExit() { RunTerminateHooks(); }
+void RunHooksAtExit() {
+  RunTerminateHooks();
+}
 
 }  // namespace
 
@@ -25,6 +27,7 @@ void OnTerminate(void (*hook)()) {
   static bool registered = false;
   if (!registered) {
     registered = true;
+    Hooks();  // built before the exit handler is registered, so it is destroyed after it runs
     std::atexit(RunHooksAtExit);
   }
   Hooks().push_back(hook);
@@ -35,6 +38,10 @@ void RunTerminateHooks() {
   HooksRan() = true;
   auto& hooks = Hooks();
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
+}
+
+void ResetTerminateHooks() {
+  HooksRan() = false;
 }
 
 void Terminate(int exitCode) {

@@ -7,28 +7,48 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
-#include <algorithm>
-#include <condition_variable>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace tbtest {
 namespace {
 
-const char* const kManagedEnv[] = {
-    "TB_DRIVES", "WSID",   "TB_CONSOLE", "TB_STDOUT", "XDG_RUNTIME_DIR", "XDG_DATA_HOME",
-    "TB_KEYS",   "TESTFLAG", "TESTFILT", "BIO",       "WK",              "LZ",
-    "TMP",       "TEMP",   "VORNARAM",   "TB_CHAIN_FD", "TB_ROWS",       "TB_DOSVER",
-    "TB_EMS",    "YKP",    "BTA",        "SYSOPEN",   "CLEARFONTS"};
+const char* const kManagedEnv[] = {"TB_DRIVES",
+                                   "WSID",
+                                   "TB_CONSOLE",
+                                   "TB_STDOUT",
+                                   "XDG_RUNTIME_DIR",
+                                   "XDG_DATA_HOME",
+                                   "TB_KEYS",
+                                   "TESTFLAG",
+                                   "TESTFILT",
+                                   "BIO",
+                                   "WK",
+                                   "LZ",
+                                   "TMP",
+                                   "TEMP",
+                                   "VORNARAM",
+                                   "TB_CHAIN_FD",
+                                   "TB_ROWS",
+                                   "TB_DOSVER",
+                                   "TB_EMS",
+                                   "YKP",
+                                   "BTA",
+                                   "SYSOPEN",
+                                   "CLEARFONTS",
+                                   "TB_CURDIRS",
+                                   "TB_PROGDIR"};
 
 std::string ReadFd(int fd) {
   std::string text;
@@ -40,7 +60,9 @@ std::string ReadFd(int fd) {
 
 }  // namespace
 
-std::string BinPath(const std::string& name) { return std::string(TB_BIN_DIR) + "/" + name; }
+std::string BinPath(const std::string& name) {
+  return std::string(TB_BIN_DIR) + "/" + name;
+}
 
 std::string ReadHostFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -81,8 +103,8 @@ DosTree::~DosTree() {
   for (const auto& [name, value] : savedEnv_) setenv(name.c_str(), value.c_str(), 1);
   std::error_code ec;
   fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-  for (auto it = fs::recursive_directory_iterator(root_, ec); it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(root_, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
   fs::remove_all(root_, ec);
@@ -105,13 +127,13 @@ void DosTree::removeDrive(char letter) {
 }
 
 void DosTree::applyDrives() {
-  std::string spec;
+  std::string mapText;
   for (const auto& [letter, options] : driveOptions_) {
-    if (!spec.empty()) spec += ";";
-    spec += std::string(1, letter) + "=" + driveDir(letter);
-    if (!options.empty()) spec += "," + options;
+    if (!mapText.empty()) mapText += ";";
+    mapText += std::string(1, letter) + "=" + driveDir(letter);
+    if (!options.empty()) mapText += "," + options;
   }
-  setenv("TB_DRIVES", spec.c_str(), 1);
+  setenv("TB_DRIVES", mapText.c_str(), 1);
 }
 
 std::string DosTree::hostPath(std::string_view dosPath) const {
@@ -138,12 +160,26 @@ std::string DosTree::readFile(std::string_view dosPath) const {
   return ReadHostFile(hostPath(dosPath));
 }
 
-bool DosTree::exists(std::string_view dosPath) const { return fs::exists(hostPath(dosPath)); }
+bool DosTree::exists(std::string_view dosPath) const {
+  return fs::exists(hostPath(dosPath));
+}
 
-void DosTree::makeDir(std::string_view dosPath) const { fs::create_directories(hostPath(dosPath)); }
+void DosTree::makeDir(std::string_view dosPath) const {
+  fs::create_directories(hostPath(dosPath));
+}
+
+void DosTree::installProgram(const std::string& program, std::string_view dosPath) const {
+  std::string from = program.find('/') == std::string::npos ? BinPath(program) : program;
+  std::string to = hostPath(dosPath);
+  fs::create_directories(fs::path(to).parent_path());
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec);
+}
 
 void DosTree::setEnv(const std::string& name, const std::string& value) {
-  if (!savedEnv_.count(name) && std::find(touchedEnv_.begin(), touchedEnv_.end(), name) == touchedEnv_.end()) {
+  if (!savedEnv_.count(name) &&
+      std::find(touchedEnv_.begin(), touchedEnv_.end(), name) == touchedEnv_.end()) {
     if (const char* v = getenv(name.c_str())) savedEnv_[name] = v;
     touchedEnv_.push_back(name);
   }
@@ -166,7 +202,7 @@ void DosTree::setKeys(std::string_view script) {
 RunResult DosTree::run(const std::string& program, const std::vector<std::string>& args,
                        std::string_view cwdDos, int timeoutSeconds) const {
   std::string exe = program.find('/') == std::string::npos ? BinPath(program) : program;
-  std::string cwd = hostPath(cwdDos);
+  std::string cwd = !cwdDos.empty() && cwdDos[0] == '/' ? std::string(cwdDos) : hostPath(cwdDos);
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
   pid_t pid = fork();

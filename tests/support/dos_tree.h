@@ -21,8 +21,8 @@ struct RunResult {
 // A temporary drive tree. Creating one sets, for this process and the programs it starts:
 // TB_DRIVES (drive C, plus any added), WSID=01, TB_CONSOLE=headless, TB_STDOUT=host,
 // XDG_RUNTIME_DIR and XDG_DATA_HOME inside the tree, and clears TB_KEYS, TESTFLAG, TESTFILT,
-// BIO, WK, LZ, TMP, TEMP and VORNARAM. The destructor removes the tree and restores the
-// environment.
+// BIO, WK, LZ, TMP, TEMP, VORNARAM and the host layer's own variables (TB_CHAIN_FD, TB_CURDIRS,
+// TB_PROGDIR ...). The destructor removes the tree and restores the environment.
 class DosTree {
  public:
   DosTree();
@@ -45,6 +45,10 @@ class DosTree {
   bool exists(std::string_view dosPath) const;
   void makeDir(std::string_view dosPath) const;
 
+  // Copies a program of build/bin (a bare name) or a host executable into the tree as a DOS
+  // program ("C:\TB\KVSYMENU.EXE"), as setting up a workstation does.
+  void installProgram(const std::string& program, std::string_view dosPath) const;
+
   // Sets (or with an empty value, unsets) an environment variable for later programs.
   void setEnv(const std::string& name, const std::string& value);
 
@@ -52,7 +56,8 @@ class DosTree {
   void setKeys(std::string_view script);
 
   // Runs a program of build/bin (a bare name such as "KVSYMENU") or a host path, with the
-  // current directory at the host directory of cwdDos (default C:\), and waits for it.
+  // current directory at the host directory of cwdDos (default C:\; a host directory when it
+  // starts with "/"), and waits for it.
   RunResult run(const std::string& program, const std::vector<std::string>& args = {},
                 std::string_view cwdDos = "C:\\", int timeoutSeconds = 60) const;
 

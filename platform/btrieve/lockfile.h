@@ -1,0 +1,51 @@
+// Internal to the record manager: the "-lck" side file whose byte locks (open-file-description
+// locks, released by the kernel when the process ends) keep processes apart: open modes, writers,
+// waiting writers and single records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace btr::detail {
+
+class LockFile {
+ public:
+  LockFile() = default;
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+  ~LockFile();
+
+  // Opens (creating) dbPath + "-lck" and takes the open lock: shared, or exclusive for an
+  // exclusive open. Returns 0, kLockedOut when another process keeps it out, or an errno.
+  static constexpr int kLockedOut = -1;
+  int Open(const std::string& dbPath, bool exclusive);
+  // Gives up every lock; the side file is removed when no other process has the file open.
+  void Close();
+  // Forgets the descriptor without unlocking (a forked child's copy of its parent's locks).
+  void Abandon();
+  bool isOpen() const { return fd_ >= 0; }
+
+  // Marks this process as a writer (open for writing) or not; a read-only open elsewhere tests it.
+  void SetWriter(bool writer);
+  bool OthersWriting() const;
+
+  // A process that waits for another's transaction says so; a writer lets such waiters go first.
+  void SetWaiting(bool waiting);
+  bool OthersWaiting() const;
+
+  // Single-record locks by physical position. LockRecord answers false when another process holds
+  // the record (no wait) and blocks until it is free otherwise.
+  bool LockRecord(int64_t position, bool wait);
+  void UnlockRecord(int64_t position);
+  bool RecordLockedElsewhere(int64_t position) const;
+
+ private:
+  bool SetLock(int64_t offset, short type, bool wait);
+  bool Conflicts(int64_t offset, short type) const;
+  int fd_ = -1;
+  std::string path_;
+  bool writer_ = false;
+  bool waiting_ = false;
+};
+
+}  // namespace btr::detail

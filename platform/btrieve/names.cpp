@@ -1,0 +1,80 @@
+// File names of the record manager: DOS names through the DOS layer, or host paths for tools.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+
+#include "platform/btrieve/session.h"
+#include "platform/dos/dos.h"
+
+namespace btr::detail {
+namespace {
+
+int OpenStatusFromDos(int error) {
+  switch (error) {
+    case dos::kBadFileName:
+    case dos::kBadFileNameOrNumber:
+    case dos::kDeviceUnavailable:
+      return kInvalidFileName;
+    default:
+      return kFileNotFound;
+  }
+}
+
+int CreateStatusFromDos(int error) {
+  return error == dos::kBadFileName || error == dos::kBadFileNameOrNumber ? kInvalidFileName
+                                                                         : kCreateError;
+}
+
+std::string AbsoluteHostPath(std::string_view name) {
+  std::filesystem::path path(name);
+  std::error_code error;
+  if (path.is_relative()) path = std::filesystem::current_path(error) / path;
+  return path.lexically_normal().string();
+}
+
+int ResolveDos(std::string_view name, bool create, ResolvedName& resolved) {
+  resolved.kind = NameMode::kDos;
+  int error = dos::FullDosPath(name, resolved.canonical);
+  if (error != 0) return create ? CreateStatusFromDos(error) : OpenStatusFromDos(error);
+  error = dos::HostPath(resolved.canonical, create ? dos::PathUse::kCreate : dos::PathUse::kExisting,
+                        resolved.host);
+  if (error != 0) return create ? CreateStatusFromDos(error) : OpenStatusFromDos(error);
+  dos::DriveInfo drive;
+  resolved.readOnlyMedium = dos::LookupDrive(resolved.canonical[0], drive) == 0 && drive.readOnly;
+  return kOk;
+}
+
+int ResolveHost(std::string_view name, bool create, ResolvedName& resolved) {
+  resolved.kind = NameMode::kHost;
+  resolved.canonical = AbsoluteHostPath(name);
+  resolved.host = resolved.canonical;
+  std::string directory = std::filesystem::path(resolved.host).parent_path().string();
+  if (create) {
+    return access(directory.c_str(), W_OK) == 0 ? kOk : kCreateError;
+  }
+  if (access(resolved.host.c_str(), F_OK) != 0) return kFileNotFound;
+  resolved.readOnlyMedium =
+      access(resolved.host.c_str(), W_OK) != 0 || access(directory.c_str(), W_OK) != 0;
+  return kOk;
+}
+
+}  // namespace
+
+std::string_view NameFromKeyBuffer(const std::string& key) {
+  std::size_t end = key.find_first_of(std::string_view(" \0", 2));
+  return std::string_view(key).substr(0, end);
+}
+
+int ResolveForOpen(std::string_view name, NameMode kind, ResolvedName& resolved) {
+  if (name.empty()) return kInvalidFileName;
+  return kind == NameMode::kDos ? ResolveDos(name, false, resolved) : ResolveHost(name, false, resolved);
+}
+
+int ResolveForCreate(std::string_view name, NameMode kind, ResolvedName& resolved) {
+  if (name.empty()) return kInvalidFileName;
+  return kind == NameMode::kDos ? ResolveDos(name, true, resolved) : ResolveHost(name, true, resolved);
+}
+
+}  // namespace btr::detail

@@ -1,0 +1,541 @@
+// The process's open files: handles and their self-describing position blocks, the connection
+// shared by a file's handles, accelerated groups with their commit timer, and create.
+#include "platform/btrieve/session.h"
+
+#include <pthread.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/dos/dos.h"
+
+namespace btr::detail {
+namespace {
+
+constexpr auto kGroupLife = std::chrono::milliseconds(50);
+constexpr int kBusyGiveUpMs = 20000;
+
+// ---- Position block layout --------------------------------------------------------------------
+constexpr char kMagic[4] = {'T', 'b', 'R', 'm'};
+constexpr std::size_t kInstanceAt = 4;   // 8 bytes: the process image that opened it
+constexpr std::size_t kSlotAt = 12;      // 4 bytes: handle slot in that image
+constexpr std::size_t kSerialAt = 16;    // 4 bytes
+constexpr std::size_t kModeAt = 20;      // 1 byte, signed
+constexpr std::size_t kKindAt = 21;      // 1 byte: 0 DOS name, 1 host path, 2 not reopenable
+constexpr std::size_t kKeyNumberAt = 22; // 2 bytes, signed
+constexpr std::size_t kPositionAt = 24;  // 8 bytes
+constexpr std::size_t kFlagsAt = 32;     // 1 byte: 1 has a current record
+constexpr std::size_t kNameAt = 36;
+constexpr std::size_t kNameRoom = kPositionBlockSize - kNameAt;
+
+void PutU64(std::string& block, std::size_t at, uint64_t value) {
+  for (int i = 0; i < 8; ++i) block[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+uint64_t GetU64(const std::string& block, std::size_t at) {
+  uint64_t value = 0;
+  for (int i = 7; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(block[at + i]);
+  return value;
+}
+void PutU32(std::string& block, std::size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) block[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+uint32_t GetU32(const std::string& block, std::size_t at) {
+  return static_cast<uint32_t>(GetU64(block, at) & 0xFFFFFFFFu);
+}
+
+// ---- Process state ----------------------------------------------------------------------------
+struct Slot {
+  uint32_t serial = 0;
+  std::unique_ptr<Handle> handle;
+};
+
+struct State {
+  std::mutex mutex;
+  std::condition_variable* timerWake = new std::condition_variable;
+  bool timerRunning = false;
+  uint64_t instance = 0;
+  uint32_t nextSerial = 1;
+  std::vector<Slot> slots;
+  std::vector<std::shared_ptr<Database>> databases;
+  NameMode nameMode = NameMode::kDos;
+  bool hookRegistered = false;
+};
+
+uint64_t NewInstance() {
+  uint64_t value = 0;
+  if (getrandom(&value, sizeof value, 0) != sizeof value) {
+    value = static_cast<uint64_t>(time(nullptr)) ^ (static_cast<uint64_t>(getpid()) << 32);
+  }
+  return value | 1;  // never 0
+}
+
+void BeforeFork();
+void AfterForkParent();
+void AfterForkChild();
+
+// The state lives as long as the process: no destructor runs at exit while a timer may wait.
+State& S() {
+  static State* state = [] {
+    auto* created = new State;
+    created->instance = NewInstance();
+    pthread_atfork(BeforeFork, AfterForkParent, AfterForkChild);
+    return created;
+  }();
+  return *state;
+}
+
+void BeforeFork() { S().mutex.lock(); }
+void AfterForkParent() { S().mutex.unlock(); }
+
+// A forked child is a new process: its copies of the parent's connections and locks are not its
+// own. It forgets them; position blocks it inherited reopen their files on first use.
+void AfterForkChild() {
+  State& state = S();
+  for (auto& db : state.databases) {
+    db->store.Abandon();
+    db->locks.Abandon();
+  }
+  state.slots.clear();
+  state.databases.clear();
+  state.timerRunning = false;
+  state.timerWake = new std::condition_variable;  // the parent's timer may have waited on the old
+  state.instance = NewInstance();
+  state.mutex.unlock();
+}
+
+// ---- Accelerated groups -----------------------------------------------------------------------
+int CommitGroup(Database& db) {
+  if (!db.groupOpen) return kOk;
+  db.groupOpen = false;
+  int status = db.store.Commit();
+  if (status != kOk) db.store.Rollback();
+  return status;
+}
+
+void TimerLoop() {
+  State& state = S();
+  std::unique_lock<std::mutex> lock(state.mutex);
+  std::condition_variable* wake = state.timerWake;
+  while (state.timerRunning && wake == state.timerWake) {
+    auto now = std::chrono::steady_clock::now();
+    auto next = std::chrono::steady_clock::time_point::max();
+    for (auto& db : state.databases) {
+      if (!db->groupOpen) continue;
+      auto due = db->groupStart + kGroupLife;
+      if (due <= now) {
+        int status = CommitGroup(*db);
+        if (status != kOk) db->deferredStatus = status;
+      } else {
+        next = std::min(next, due);
+      }
+    }
+    if (next == std::chrono::steady_clock::time_point::max()) {
+      wake->wait(lock);
+    } else {
+      wake->wait_until(lock, next);
+    }
+  }
+}
+
+void WakeTimer() {
+  State& state = S();
+  if (!state.timerRunning) {
+    state.timerRunning = true;
+    std::thread(TimerLoop).detach();
+  }
+  state.timerWake->notify_one();
+}
+
+// Before starting a transaction: let processes that already wait for this file go first.
+void YieldToWaiters(Database& db) {
+  for (int i = 0; i < 200 && db.locks.OthersWaiting(); ++i) usleep(1000);
+}
+
+// Waiting for another process's transaction on this file. Our own groups on other files are
+// committed first, so two processes never wait for each other.
+bool OnBusy(void* context, int attempt) {
+  auto* db = static_cast<Database*>(context);
+  if (attempt == 0) {
+    db->locks.SetWaiting(true);
+    for (auto& other : S().databases) {
+      if (other.get() != db && other->groupOpen) {
+        int status = CommitGroup(*other);
+        if (status != kOk) other->deferredStatus = status;
+      }
+    }
+  }
+  if (attempt >= kBusyGiveUpMs) return false;
+  usleep(1000);
+  return true;
+}
+
+// ---- Handles ----------------------------------------------------------------------------------
+void UpdateSynchronous(Database& db) {
+  int level = 1;
+  if (db.verify > 0) {
+    level = 2;
+  } else if (db.accelerated > 0 && db.accelerated == db.writers) {
+    level = 0;
+  }
+  db.store.SetSynchronous(level);
+}
+
+void Count(Database& db, int mode, int delta) {
+  db.handles += delta;
+  if (mode != kModeReadOnly && !db.immutable) {
+    db.writers += delta;
+    db.locks.SetWriter(db.writers > 0);
+  }
+  if (mode == kModeExclusive) db.exclusive += delta;
+  if (mode == kModeVerify) db.verify += delta;
+  if (mode == kModeAccelerated) db.accelerated += delta;
+}
+
+void TerminateHook() {
+  CommitPending();
+  SessionLock lock;
+  CloseAll();
+}
+
+void RegisterTerminateHook() {
+  State& state = S();
+  if (state.hookRegistered) return;
+  state.hookRegistered = true;
+  dos::OnTerminate(TerminateHook);
+}
+
+std::shared_ptr<Database> FindDatabase(dev_t device, ino_t inode) {
+  for (auto& db : S().databases) {
+    if (db->device == device && db->inode == inode) return db;
+  }
+  return nullptr;
+}
+
+int StatusFromProbe(FileKind kind) {
+  switch (kind) {
+    case FileKind::kMissing: return kFileNotFound;
+    case FileKind::kForeign: return kNotRecordManagerFile;
+    case FileKind::kUnreadable: return kPermissionError;
+    case FileKind::kOurs: return kOk;
+  }
+  return kIoError;
+}
+
+// A new connection (with its locks) for a file not yet open in this process.
+int ConnectDatabase(const ResolvedName& name, int mode, const struct stat& info,
+                    std::shared_ptr<Database>& out) {
+  auto db = std::make_shared<Database>();
+  db->hostPath = name.host;
+  db->device = info.st_dev;
+  db->inode = info.st_ino;
+  db->immutable = name.readOnlyMedium;
+  bool readOnly = mode == kModeReadOnly;
+  if (!db->immutable) {
+    int result = db->locks.Open(name.host, mode == kModeExclusive);
+    if (result == LockFile::kLockedOut) return kFileLocked;
+    if (result != 0) {
+      bool unwritable = result == EACCES || result == EROFS || result == EPERM;
+      if (!unwritable) return kIoError;
+      if (!readOnly) return kPermissionError;
+      db->immutable = true;
+    }
+  }
+  if (readOnly && db->locks.OthersWriting()) return kFileLocked;
+  int status = db->store.Open(name.host, readOnly, db->immutable, !readOnly && !db->immutable);
+  if (status != kOk) return status;
+  db->store.SetBusyHook(OnBusy, db.get());
+  out = std::move(db);
+  S().databases.push_back(out);
+  return kOk;
+}
+
+int OpenHandle(const ResolvedName& name, int mode, std::unique_ptr<Handle>& handle) {
+  if (mode > kModeNormal || mode < kModeExclusive) return kInvalidOperation;
+  int status = StatusFromProbe(ProbeFile(name.host));
+  if (status != kOk) return status;
+  struct stat info {};
+  if (stat(name.host.c_str(), &info) != 0) return kFileNotFound;
+  std::shared_ptr<Database> db = FindDatabase(info.st_dev, info.st_ino);
+  if (db) {
+    if (db->exclusive > 0 || mode == kModeExclusive) return kFileLocked;
+    if (mode == kModeReadOnly && db->locks.OthersWriting()) return kFileLocked;
+  } else if ((status = ConnectDatabase(name, mode, info, db)) != kOk) {
+    return status;
+  }
+  handle = std::make_unique<Handle>();
+  handle->db = db;
+  handle->mode = mode;
+  handle->name = name;
+  Count(*db, mode, +1);
+  UpdateSynchronous(*db);
+  RegisterTerminateHook();
+  return kOk;
+}
+
+int CloseHandle(Handle& handle) {
+  UnlockRecord(handle);
+  Database& db = *handle.db;
+  int status = CommitGroup(db);
+  if (status == kOk && db.deferredStatus != kOk) status = db.deferredStatus;
+  Count(db, handle.mode, -1);
+  if (db.handles == 0) {
+    db.store.Close();
+    db.locks.Close();
+    auto& all = S().databases;
+    all.erase(std::remove_if(all.begin(), all.end(), [&](auto& d) { return d.get() == &db; }),
+              all.end());
+  } else {
+    UpdateSynchronous(db);
+  }
+  return status;
+}
+
+uint32_t AddHandle(std::unique_ptr<Handle> handle, uint32_t& serial) {
+  State& state = S();
+  serial = state.nextSerial++;
+  for (uint32_t i = 0; i < state.slots.size(); ++i) {
+    if (!state.slots[i].handle) {
+      state.slots[i] = Slot{serial, std::move(handle)};
+      return i;
+    }
+  }
+  state.slots.push_back(Slot{serial, std::move(handle)});
+  return static_cast<uint32_t>(state.slots.size() - 1);
+}
+
+void WriteBlock(std::string& block, const Handle& handle, uint32_t slot, uint32_t serial) {
+  block.assign(kPositionBlockSize, '\0');
+  std::memcpy(block.data(), kMagic, sizeof kMagic);
+  PutU64(block, kInstanceAt, S().instance);
+  PutU32(block, kSlotAt, slot);
+  PutU32(block, kSerialAt, serial);
+  block[kModeAt] = static_cast<char>(handle.mode);
+  const std::string& canonical = handle.name.canonical;
+  if (canonical.size() < kNameRoom) {
+    block[kKindAt] = handle.name.kind == NameMode::kDos ? 0 : 1;
+    std::memcpy(block.data() + kNameAt, canonical.data(), canonical.size());
+  } else {
+    block[kKindAt] = 2;  // too long to keep: the file cannot be reopened after a chain
+  }
+  SaveCursor(handle, block);
+}
+
+bool IsOurBlock(const std::string& block) {
+  return block.size() == kPositionBlockSize && std::memcmp(block.data(), kMagic, sizeof kMagic) == 0;
+}
+
+// A block from another process image: reopen its file by name and mode, and take its position.
+Handle* Reopen(std::string& block, int& status) {
+  int kind = static_cast<unsigned char>(block[kKindAt]);
+  if (kind > 1) {
+    status = kNotOpen;
+    return nullptr;
+  }
+  std::string canonical(block.data() + kNameAt, strnlen(block.data() + kNameAt, kNameRoom));
+  ResolvedName name;
+  status = ResolveForOpen(canonical, kind == 0 ? NameMode::kDos : NameMode::kHost, name);
+  std::unique_ptr<Handle> handle;
+  if (status == kOk) status = OpenHandle(name, static_cast<signed char>(block[kModeAt]), handle);
+  if (status != kOk) return nullptr;
+  Cursor& cursor = handle->cursor;
+  cursor.position = static_cast<int64_t>(GetU64(block, kPositionAt));
+  cursor.keyNumber = static_cast<int16_t>(static_cast<unsigned char>(block[kKeyNumberAt]) |
+                                          (static_cast<unsigned char>(block[kKeyNumberAt + 1]) << 8));
+  cursor.hasCurrent = (block[kFlagsAt] & 1) != 0;
+  Handle* raw = handle.get();
+  uint32_t serial = 0;
+  uint32_t slot = AddHandle(std::move(handle), serial);
+  WriteBlock(block, *raw, slot, serial);
+  return raw;
+}
+
+}  // namespace
+
+SessionLock::SessionLock() { S().mutex.lock(); }
+SessionLock::~SessionLock() { S().mutex.unlock(); }
+
+NameMode CurrentNameMode() { return S().nameMode; }
+
+int OpenBlock(std::string& positionBlock, const ResolvedName& name, int mode) {
+  std::unique_ptr<Handle> handle;
+  int status = OpenHandle(name, mode, handle);
+  if (status != kOk) return status;
+  Handle* raw = handle.get();
+  uint32_t serial = 0;
+  uint32_t slot = AddHandle(std::move(handle), serial);
+  WriteBlock(positionBlock, *raw, slot, serial);
+  return kOk;
+}
+
+Handle* HandleOf(std::string& positionBlock, int& status) {
+  status = kNotOpen;
+  if (!IsOurBlock(positionBlock)) return nullptr;
+  State& state = S();
+  if (GetU64(positionBlock, kInstanceAt) != state.instance) return Reopen(positionBlock, status);
+  uint32_t slot = GetU32(positionBlock, kSlotAt);
+  if (slot >= state.slots.size() || !state.slots[slot].handle ||
+      state.slots[slot].serial != GetU32(positionBlock, kSerialAt)) {
+    return nullptr;
+  }
+  status = kOk;
+  return state.slots[slot].handle.get();
+}
+
+void SaveCursor(const Handle& handle, std::string& positionBlock) {
+  const Cursor& cursor = handle.cursor;
+  PutU64(positionBlock, kPositionAt, static_cast<uint64_t>(cursor.position));
+  auto keyNumber = static_cast<uint16_t>(static_cast<int16_t>(cursor.keyNumber));
+  positionBlock[kKeyNumberAt] = static_cast<char>(keyNumber & 0xFF);
+  positionBlock[kKeyNumberAt + 1] = static_cast<char>(keyNumber >> 8);
+  positionBlock[kFlagsAt] = cursor.hasCurrent ? 1 : 0;
+}
+
+int CloseBlock(std::string& positionBlock) {
+  int status = kOk;
+  Handle* handle = HandleOf(positionBlock, status);
+  if (!handle) return status;
+  State& state = S();
+  uint32_t slot = GetU32(positionBlock, kSlotAt);
+  status = CloseHandle(*handle);
+  state.slots[slot] = Slot{};
+  return status;
+}
+
+int CloseAll() {
+  State& state = S();
+  for (Slot& slot : state.slots) {
+    if (slot.handle) CloseHandle(*slot.handle);
+    slot = Slot{};
+  }
+  state.slots.clear();
+  return kOk;
+}
+
+int CreateFile(const ResolvedName& name, const Layout& layout, bool keepExisting) {
+  struct stat info {};
+  bool exists = lstat(name.host.c_str(), &info) == 0;
+  if (exists && keepExisting) return kFileExists;
+  if (exists && FindDatabase(info.st_dev, info.st_ino)) return kFileLocked;
+  // Held while the file is made: nobody opens it half made, nobody has the old one open.
+  LockFile guard;
+  int result = guard.Open(name.host, true);
+  if (result == LockFile::kLockedOut) return kFileLocked;
+  if (result != 0) return kCreateError;
+  if (lstat(name.host.c_str(), &info) == 0) {
+    if (keepExisting) return kFileExists;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      std::string path = name.host + suffix;
+      if (unlink(path.c_str()) != 0 && errno != ENOENT) return kCreateError;
+    }
+  }
+  int status = Store::Create(name.host, layout);
+  if (status != kOk) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((name.host + suffix).c_str());
+  }
+  return status;
+}
+
+int BeginWrite(Handle& handle) {
+  Database& db = *handle.db;
+  if (handle.mode == kModeReadOnly || db.immutable) return kAccessDenied;
+  bool accelerated = handle.mode == kModeAccelerated;
+  if (db.groupOpen) {
+    if (accelerated) return kOk;
+    if (int status = CommitGroup(db)) return status;
+  }
+  YieldToWaiters(db);
+  if (int status = db.store.Begin()) {
+    db.locks.SetWaiting(false);
+    return status;
+  }
+  if (accelerated) {
+    db.groupOpen = true;
+    db.groupStart = std::chrono::steady_clock::now();
+    WakeTimer();
+  }
+  return kOk;
+}
+
+int EndWrite(Handle& handle, int status) {
+  Database& db = *handle.db;
+  db.locks.SetWaiting(false);
+  if (db.groupOpen) {
+    // A failed statement can make SQLite roll the whole group back.
+    if (!db.store.inTransaction()) {
+      db.groupOpen = false;
+      if (status == kOk) status = kIoError;
+    }
+    return status;
+  }
+  if (status == kOk) status = db.store.Commit();
+  if (status != kOk) db.store.Rollback();
+  return status;
+}
+
+int CommitGroups() {
+  int result = kOk;
+  for (auto& db : S().databases) {
+    int status = CommitGroup(*db);
+    if (status != kOk) {
+      db->deferredStatus = status;
+      result = status;
+    }
+  }
+  return result;
+}
+
+bool LockedByOtherHandle(const Handle& handle, int64_t position) {
+  for (const Slot& slot : S().slots) {
+    const Handle* other = slot.handle.get();
+    if (other && other != &handle && other->db == handle.db && other->lockedRecord == position) {
+      return true;
+    }
+  }
+  return handle.db->locks.RecordLockedElsewhere(position);
+}
+
+bool LockRecord(Handle& handle, int64_t position, bool wait) {
+  if (handle.lockedRecord == position) return true;
+  UnlockRecord(handle);
+  for (const Slot& slot : S().slots) {
+    const Handle* other = slot.handle.get();
+    if (other && other != &handle && other->db == handle.db && other->lockedRecord == position) {
+      return false;  // another block of this process: waiting would wait for ourselves
+    }
+  }
+  if (wait) CommitGroups();  // nobody may wait for our groups while we wait
+  if (!handle.db->locks.LockRecord(position, wait)) return false;
+  handle.lockedRecord = position;
+  return true;
+}
+
+void UnlockRecord(Handle& handle) {
+  if (handle.lockedRecord == 0) return;
+  handle.db->locks.UnlockRecord(handle.lockedRecord);
+  handle.lockedRecord = 0;
+}
+
+}  // namespace btr::detail
+
+namespace btr {
+
+void CommitPending() {
+  detail::SessionLock lock;
+  detail::CommitGroups();
+}
+
+void SetNameMode(NameMode mode) {
+  detail::SessionLock lock;
+  detail::S().nameMode = mode;
+}
+
+}  // namespace btr

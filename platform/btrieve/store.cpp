@@ -1,0 +1,488 @@
+// One record-manager file as an SQLite database: creating, opening and checking it, and the
+// statements that read and write its records.
+#include "platform/btrieve/store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/btrieve/btrieve.h"
+
+namespace btr::detail {
+namespace {
+
+constexpr uint32_t kApplicationId = 0x54425254;  // "TBRT"
+constexpr int kSchemaVersion = 1;
+constexpr char kSqliteMagic[] = "SQLite format 3";
+
+std::string Column(int key) { return "k" + std::to_string(key); }
+
+uint32_t BigEndian32(const unsigned char* bytes) {
+  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+         bytes[3];
+}
+
+// "file:" URI for a host path, for the immutable open of a file on a medium that cannot be written.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+void Bind(sqlite3_stmt* statement, int index, const KeyValue& value) {
+  if (value.isInteger) {
+    sqlite3_bind_int64(statement, index, value.integer);
+  } else {
+    sqlite3_bind_blob(statement, index, value.bytes.data(), static_cast<int>(value.bytes.size()),
+                      SQLITE_TRANSIENT);
+  }
+}
+
+void ReadValue(sqlite3_stmt* statement, int column, KeyValue& value) {
+  value.isInteger = sqlite3_column_type(statement, column) == SQLITE_INTEGER;
+  if (value.isInteger) {
+    value.integer = sqlite3_column_int64(statement, column);
+    value.bytes.clear();
+  } else {
+    const void* bytes = sqlite3_column_blob(statement, column);
+    value.bytes.assign(static_cast<const char*>(bytes ? bytes : ""),
+                       static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+  }
+}
+
+}  // namespace
+
+int StatusFromSqlite(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return kOk;
+    case SQLITE_CONSTRAINT:
+      return kDuplicateKey;
+    case SQLITE_FULL:
+      return kDiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return kFileLocked;
+    case SQLITE_READONLY:
+      return kAccessDenied;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return kPermissionError;
+    default:
+      return kIoError;
+  }
+}
+
+FileKind ProbeFile(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? FileKind::kMissing : FileKind::kUnreadable;
+  if (!S_ISREG(info.st_mode)) return FileKind::kForeign;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FileKind::kUnreadable;
+  unsigned char header[100];
+  ssize_t got = pread(fd, header, sizeof header, 0);
+  close(fd);
+  if (got != static_cast<ssize_t>(sizeof header)) return FileKind::kForeign;
+  if (std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0) return FileKind::kForeign;
+  return BigEndian32(header + 68) == kApplicationId ? FileKind::kOurs : FileKind::kForeign;
+}
+
+Store::~Store() { Close(); }
+
+int Store::Create(const std::string& path, const Layout& layout) {
+  sqlite3* db = nullptr;
+  int code = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+  std::string sql = "PRAGMA journal_mode=WAL; BEGIN; PRAGMA application_id=" +
+                    std::to_string(kApplicationId) +
+                    "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                    "; CREATE TABLE layout(spec BLOB NOT NULL);"
+                    " CREATE TABLE records(pos INTEGER PRIMARY KEY, data BLOB NOT NULL";
+  for (std::size_t k = 0; k < layout.keys.size(); ++k) sql += ", " + Column(static_cast<int>(k));
+  sql += ");";
+  for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+    std::string column = Column(static_cast<int>(k));
+    sql += std::string(" CREATE ") + (layout.keys[k].duplicates ? "" : "UNIQUE ") +
+           "INDEX records_" + column + " ON records(" + column + ");";
+  }
+  if (code == SQLITE_OK) code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_stmt* insert = nullptr;
+    code = sqlite3_prepare_v2(db, "INSERT INTO layout(spec) VALUES (?1)", -1, &insert, nullptr);
+    if (code == SQLITE_OK) {
+      sqlite3_bind_blob(insert, 1, layout.spec.data(), static_cast<int>(layout.spec.size()),
+                        SQLITE_STATIC);
+      code = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    }
+    sqlite3_finalize(insert);
+  }
+  if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (sqlite3_close(db) != SQLITE_OK) code = SQLITE_IOERR;
+  if (code == SQLITE_OK) return kOk;
+  return (code & 0xFF) == SQLITE_FULL ? kDiskFull : kCreateError;
+}
+
+int Store::Open(const std::string& path, bool readOnly, bool immutable, bool check) {
+  Close();
+  int flags = SQLITE_OPEN_NOMUTEX;
+  std::string name = path;
+  if (immutable) {
+    flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    name = ImmutableUri(path);
+  } else {
+    flags |= SQLITE_OPEN_READWRITE;
+  }
+  int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+  if (code != SQLITE_OK) {
+    Close();
+    return code == SQLITE_CANTOPEN ? kPermissionError : StatusFromSqlite(code);
+  }
+  sqlite3_extended_result_codes(db_, 0);
+  Exec("PRAGMA cell_size_check=ON");
+  int status = LoadLayout();
+  if (status == kOk && !immutable) {
+    status = Exec(readOnly ? "PRAGMA query_only=1" : "PRAGMA journal_mode=WAL");
+  }
+  if (status == kOk && check) status = CheckWhole();
+  if (status != kOk) Close();
+  return status;
+}
+
+int Store::LoadLayout() {
+  sqlite3_stmt* statement = Prepare("SELECT spec FROM layout");
+  if (!statement) {
+    int code = sqlite3_errcode(db_);
+    return (code == SQLITE_ERROR) ? kNotRecordManagerFile : kFileDamaged;
+  }
+  int code = sqlite3_step(statement);
+  int status = kFileDamaged;
+  if (code == SQLITE_ROW) {
+    const void* spec = sqlite3_column_blob(statement, 0);
+    std::string_view bytes(static_cast<const char*>(spec ? spec : ""),
+                           static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+    status = ParseLayout(bytes, layout_) == kOk ? kOk : kNotRecordManagerFile;
+  }
+  sqlite3_finalize(statement);
+  return status;
+}
+
+int Store::CheckWhole() {
+  sqlite3_stmt* statement = Prepare("PRAGMA quick_check(1)");
+  if (!statement) return kFileDamaged;
+  int status = kFileDamaged;
+  if (sqlite3_step(statement) == SQLITE_ROW) {
+    const unsigned char* answer = sqlite3_column_text(statement, 0);
+    if (answer && std::strcmp(reinterpret_cast<const char*>(answer), "ok") == 0) status = kOk;
+  }
+  sqlite3_finalize(statement);
+  return status;
+}
+
+void Store::Close() {
+  if (!db_) return;
+  for (sqlite3_stmt* statement : slots_) sqlite3_finalize(statement);
+  for (auto& [changed, statement] : updates_) sqlite3_finalize(statement);
+  slots_.clear();
+  updates_.clear();
+  active_ = nullptr;
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void Store::Abandon() {
+  // The connection belongs to the parent process: touching it here could break its locks.
+  db_ = nullptr;
+  slots_.clear();
+  updates_.clear();
+  active_ = nullptr;
+}
+
+int Store::BusyThunk(void* store, int attempt) {
+  auto* self = static_cast<Store*>(store);
+  return self->busyHook_ && self->busyHook_(self->busyContext_, attempt) ? 1 : 0;
+}
+
+void Store::SetBusyHook(BusyHook hook, void* context) {
+  busyHook_ = hook;
+  busyContext_ = context;
+  sqlite3_busy_handler(db_, BusyThunk, this);
+}
+
+void Store::SetSynchronous(int level) {
+  static const char* const kPragmas[] = {"PRAGMA synchronous=OFF", "PRAGMA synchronous=NORMAL",
+                                         "PRAGMA synchronous=FULL"};
+  Exec(kPragmas[level < 0 ? 0 : level > 2 ? 2 : level]);
+}
+
+int Store::Exec(const char* sql) {
+  ReleaseRow();
+  return StatusFromSqlite(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+}
+
+sqlite3_stmt* Store::Prepare(const std::string& sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  return statement;
+}
+
+template <typename Sql>
+sqlite3_stmt* Store::Cached(int slot, Sql sql) {
+  if (slots_.size() <= static_cast<std::size_t>(slot)) slots_.resize(slot + 1, nullptr);
+  if (!slots_[slot]) slots_[slot] = Prepare(sql());
+  return slots_[slot];
+}
+
+void Store::ReleaseRow() {
+  if (active_) sqlite3_reset(active_);
+  active_ = nullptr;
+}
+
+int Store::FetchOne(sqlite3_stmt* statement, RowView& row) {
+  int code = sqlite3_step(statement);
+  if (code == SQLITE_DONE) {
+    sqlite3_reset(statement);
+    return kEndOfFile;
+  }
+  if (code != SQLITE_ROW) {
+    sqlite3_reset(statement);
+    return StatusFromSqlite(code);
+  }
+  active_ = statement;
+  row.position = sqlite3_column_int64(statement, 0);
+  const void* data = sqlite3_column_blob(statement, 1);
+  row.length = static_cast<std::size_t>(sqlite3_column_bytes(statement, 1));
+  row.data = static_cast<const char*>(data ? data : "");
+  return kOk;
+}
+
+int Store::Run(sqlite3_stmt* statement) {
+  int code = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return code == SQLITE_DONE ? kOk : StatusFromSqlite(code);
+}
+
+int Store::Begin() {
+  ReleaseRow();
+  sqlite3_stmt* statement = Cached(kBeginSlot, [] { return std::string("BEGIN IMMEDIATE"); });
+  return statement ? Run(statement) : kIoError;
+}
+
+int Store::Commit() {
+  ReleaseRow();
+  sqlite3_stmt* statement = Cached(kCommitSlot, [] { return std::string("COMMIT"); });
+  return statement ? Run(statement) : kIoError;
+}
+
+void Store::Rollback() {
+  ReleaseRow();
+  if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Store::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+int Store::SeekOnce(int key, Seek how, const KeyValue* value, int64_t position, RowView& row) {
+  int slot = kGeneralSlots + key * kSlotsPerKey + static_cast<int>(how);
+  sqlite3_stmt* statement = Cached(slot, [key, how] {
+    std::string c = Column(key);
+    std::string sql = "SELECT pos, data FROM records ";
+    switch (how) {
+      case Seek::kEqual: return sql + "WHERE " + c + " = ?1 ORDER BY pos LIMIT 1";
+      case Seek::kNext: return sql + "WHERE " + c + " = ?1 AND pos > ?2 ORDER BY pos LIMIT 1";
+      case Seek::kPrevious:
+        return sql + "WHERE " + c + " = ?1 AND pos < ?2 ORDER BY pos DESC LIMIT 1";
+      case Seek::kGreater: return sql + "WHERE " + c + " > ?1 ORDER BY " + c + ", pos LIMIT 1";
+      case Seek::kGreaterOrEqual:
+        return sql + "WHERE " + c + " >= ?1 ORDER BY " + c + ", pos LIMIT 1";
+      case Seek::kLess:
+        return sql + "WHERE " + c + " < ?1 ORDER BY " + c + " DESC, pos DESC LIMIT 1";
+      case Seek::kLessOrEqual:
+        return sql + "WHERE " + c + " <= ?1 ORDER BY " + c + " DESC, pos DESC LIMIT 1";
+      case Seek::kFirst: return sql + "ORDER BY " + c + ", pos LIMIT 1";
+      case Seek::kLast: return sql + "ORDER BY " + c + " DESC, pos DESC LIMIT 1";
+    }
+    return sql;
+  });
+  if (!statement) return kIoError;
+  if (value) Bind(statement, 1, *value);
+  if (how == Seek::kNext || how == Seek::kPrevious) sqlite3_bind_int64(statement, 2, position);
+  return FetchOne(statement, row);
+}
+
+int Store::SeekKey(int key, Seek how, const KeyValue* value, int64_t position, RowView& row) {
+  ReleaseRow();
+  if (how != Seek::kNext && how != Seek::kPrevious) return SeekOnce(key, how, value, position, row);
+  // Next and previous: first among the duplicates of the current value, then beyond it.
+  if (layout_.keys[key].duplicates) {
+    int status = SeekOnce(key, how, value, position, row);
+    if (status != kEndOfFile) return status;
+  }
+  return SeekOnce(key, how == Seek::kNext ? Seek::kGreater : Seek::kLess, value, position, row);
+}
+
+int Store::StepTo(Step how, int64_t position, RowView& row) {
+  ReleaseRow();
+  sqlite3_stmt* statement = nullptr;
+  switch (how) {
+    case Step::kFirst:
+      statement = Cached(kStepFirstSlot, [] {
+        return std::string("SELECT pos, data FROM records ORDER BY pos LIMIT 1");
+      });
+      break;
+    case Step::kLast:
+      statement = Cached(kStepLastSlot, [] {
+        return std::string("SELECT pos, data FROM records ORDER BY pos DESC LIMIT 1");
+      });
+      break;
+    case Step::kNext:
+      statement = Cached(kStepNextSlot, [] {
+        return std::string("SELECT pos, data FROM records WHERE pos > ?1 ORDER BY pos LIMIT 1");
+      });
+      break;
+    case Step::kPrevious:
+      statement = Cached(kStepPreviousSlot, [] {
+        return std::string("SELECT pos, data FROM records WHERE pos < ?1 ORDER BY pos DESC LIMIT 1");
+      });
+      break;
+  }
+  if (!statement) return kIoError;
+  if (how == Step::kNext || how == Step::kPrevious) sqlite3_bind_int64(statement, 1, position);
+  return FetchOne(statement, row);
+}
+
+int Store::ReadAt(int64_t position, RowView& row) {
+  ReleaseRow();
+  sqlite3_stmt* statement = Cached(kReadAtSlot, [] {
+    return std::string("SELECT pos, data FROM records WHERE pos = ?1");
+  });
+  if (!statement) return kIoError;
+  sqlite3_bind_int64(statement, 1, position);
+  return FetchOne(statement, row);
+}
+
+int Store::KeyAt(int key, int64_t position, KeyValue& value) {
+  ReleaseRow();
+  sqlite3_stmt* statement = Cached(kGeneralSlots + key * kSlotsPerKey + kKeyAtSlot, [key] {
+    return "SELECT " + Column(key) + " FROM records WHERE pos = ?1";
+  });
+  if (!statement) return kIoError;
+  sqlite3_bind_int64(statement, 1, position);
+  int code = sqlite3_step(statement);
+  if (code == SQLITE_ROW) ReadValue(statement, 0, value);
+  sqlite3_reset(statement);
+  if (code == SQLITE_DONE) return kEndOfFile;
+  return code == SQLITE_ROW ? kOk : StatusFromSqlite(code);
+}
+
+int Store::MaxKey(int key, int64_t& value) {
+  ReleaseRow();
+  sqlite3_stmt* statement = Cached(kGeneralSlots + key * kSlotsPerKey + kMaxKeySlot, [key] {
+    return "SELECT max(" + Column(key) + ") FROM records";
+  });
+  if (!statement) return kIoError;
+  int code = sqlite3_step(statement);
+  value = code == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+  sqlite3_reset(statement);
+  return code == SQLITE_ROW ? kOk : StatusFromSqlite(code);
+}
+
+int Store::Count(int64_t& count) {
+  ReleaseRow();
+  sqlite3_stmt* statement = Cached(kCountSlot, [] { return std::string("SELECT count(*) FROM records"); });
+  if (!statement) return kIoError;
+  int code = sqlite3_step(statement);
+  count = code == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+  sqlite3_reset(statement);
+  return code == SQLITE_ROW ? kOk : StatusFromSqlite(code);
+}
+
+int64_t Store::PositionBound() {
+  ReleaseRow();
+  sqlite3_stmt* statement =
+      Cached(kMaxPositionSlot, [] { return std::string("SELECT max(pos) FROM records"); });
+  int64_t bound = -1;
+  if (statement && sqlite3_step(statement) == SQLITE_ROW) bound = sqlite3_column_int64(statement, 0);
+  if (statement) sqlite3_reset(statement);
+  if (bound >= 0) return bound;
+  // The table's last page cannot be read: no record lies beyond one per 16 bytes of file.
+  int64_t pages = 0;
+  sqlite3_stmt* count = Prepare("PRAGMA page_count");
+  if (count && sqlite3_step(count) == SQLITE_ROW) pages = sqlite3_column_int64(count, 0);
+  sqlite3_finalize(count);
+  return pages * 4096 / 16 + 1000;
+}
+
+int Store::Insert(const char* data, std::size_t length, const std::vector<KeyValue>& keys,
+                  int64_t& position) {
+  ReleaseRow();
+  sqlite3_stmt* statement = Cached(kInsertSlot, [&keys] {
+    std::string sql = "INSERT INTO records(data";
+    std::string values = ") VALUES (?1";
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      sql += ", " + Column(static_cast<int>(k));
+      values += ", ?" + std::to_string(k + 2);
+    }
+    return sql + values + ")";
+  });
+  if (!statement) return kIoError;
+  sqlite3_bind_blob(statement, 1, data, static_cast<int>(length), SQLITE_STATIC);
+  for (std::size_t k = 0; k < keys.size(); ++k) Bind(statement, static_cast<int>(k + 2), keys[k]);
+  int status = Run(statement);
+  if (status == kOk) position = sqlite3_last_insert_rowid(db_);
+  return status;
+}
+
+int Store::Update(int64_t position, const char* data, std::size_t length,
+                  const std::vector<KeyValue>& keys, uint32_t changedKeys) {
+  ReleaseRow();
+  sqlite3_stmt*& statement = updates_[changedKeys];
+  if (!statement) {
+    std::string sql = "UPDATE records SET data = ?1";
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (changedKeys & (1u << k)) {
+        sql += ", " + Column(static_cast<int>(k)) + " = ?" + std::to_string(k + 3);
+      }
+    }
+    statement = Prepare(sql + " WHERE pos = ?2");
+  }
+  if (!statement) return kIoError;
+  sqlite3_bind_blob(statement, 1, data, static_cast<int>(length), SQLITE_STATIC);
+  sqlite3_bind_int64(statement, 2, position);
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (changedKeys & (1u << k)) Bind(statement, static_cast<int>(k + 3), keys[k]);
+  }
+  int status = Run(statement);
+  if (status == kOk && sqlite3_changes(db_) == 0) return kInvalidPositioning;
+  return status;
+}
+
+int Store::Delete(int64_t position) {
+  ReleaseRow();
+  sqlite3_stmt* statement = Cached(kDeleteSlot, [] { return std::string("DELETE FROM records WHERE pos = ?1"); });
+  if (!statement) return kIoError;
+  sqlite3_bind_int64(statement, 1, position);
+  int status = Run(statement);
+  if (status == kOk && sqlite3_changes(db_) == 0) return kInvalidPositioning;
+  return status;
+}
+
+}  // namespace btr::detail

@@ -1,0 +1,692 @@
+// Open files under BASIC file numbers: open modes, sharing modes and byte locks across processes
+// (open-file-description locks), text, random and binary access, the copy with time stamp, and
+// the hand-over of the table across a chain.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "platform/dos/internal.h"
+
+namespace dos {
+namespace {
+
+using detail::Fail;
+using detail::FailErrno;
+using detail::Failure;
+
+constexpr int kMaxFileNumber = 255;
+constexpr char kCtrlZ = 0x1A;
+constexpr size_t kReadChunk = 65536;
+
+// Sharing modes are kept as shared locks on marker bytes far beyond any data; byte locks of the
+// program (LOCK) lie in the data range. A lock held by another open file description is what
+// another process (or another open of this one) sees.
+constexpr off_t kMarkerBase = off_t(1) << 62;
+enum Marker : off_t { kReading = 0, kWriting = 1, kDenyingRead = 2, kDenyingWrite = 3 };
+
+bool Readable(Access a) {
+  return a == Access::kRead || a == Access::kReadWrite;
+}
+bool Writable(Access a) {
+  return a == Access::kWrite || a == Access::kReadWrite;
+}
+
+struct flock Range(short type, off_t start, off_t length) {
+  struct flock lock = {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = length;
+  return lock;
+}
+
+bool SetLock(int fd, short type, off_t start, off_t length) {
+  struct flock lock = Range(type, start, length);
+  return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// True when another open file description holds a lock that conflicts with `type`.
+bool HeldElsewhere(int fd, short type, off_t start, off_t length) {
+  struct flock lock = Range(type, start, length);
+  if (fcntl(fd, F_OFD_GETLK, &lock) != 0) return false;
+  return lock.l_type != F_UNLCK;
+}
+
+class OpenFile {
+ public:
+  ~OpenFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  // Opens the file; `reopenAt` >= 0 reopens a file handed over by a chain at that position
+  // (an output file is then not emptied again).
+  int open(std::string_view dosPath, int mode, Access access, Share share, int recordLength,
+           long reopenAt = -1) {
+    mode_ = mode;
+    share_ = share;
+    recordLength_ = recordLength;
+    if (mode == kModeRandom && (recordLength_ <= 0)) recordLength_ = 128;
+    detail::DosPath path;
+    int rc = detail::ParseDosPath(dosPath, false, path);
+    if (rc != 0) return rc;
+    fullName_ = detail::FormatDosPath(path);
+    if (path.wildcard) return Fail(Failure::kBadName);
+    if (!path.parts.empty() && path.parts.back() == "NUL") return openNull();
+    bool fallBackToRead = false;
+    switch (mode) {
+      case kModeInput:
+        if (Writable(access)) return kBadFileMode;
+        access_ = Access::kRead;
+        break;
+      case kModeOutput:
+      case kModeAppend:
+        if (access == Access::kRead) return kBadFileMode;
+        access_ = Access::kWrite;
+        break;
+      default:
+        fallBackToRead = access == Access::kDefault;
+        access_ = access == Access::kDefault ? Access::kReadWrite : access;
+    }
+    DriveInfo drive;
+    std::string dir;
+    rc = detail::LocateDirectory(path, false, false, dir, &drive);
+    if (rc != 0) return rc;
+    if (path.parts.empty()) return Fail(Failure::kAccessDenied);
+    std::string entry = detail::FindHostEntry(dir, path.parts.back());
+    bool exists = !entry.empty();
+    host_ = dir + "/" + (exists ? entry : path.parts.back());
+    struct stat st;
+    if (exists && stat(host_.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return Fail(Failure::kAccessDenied);
+      bool readOnlyFile = (st.st_mode & S_IWUSR) == 0;
+      if (Writable(access_) && (drive.readOnly || readOnlyFile)) {
+        if (!fallBackToRead)
+          return Fail(drive.readOnly ? Failure::kWriteProtected : Failure::kAccessDenied);
+        access_ = Access::kRead;
+      }
+    } else if (!exists) {
+      if (!Writable(access_)) return Fail(Failure::kFileNotFound);  // nothing to read
+      if (drive.readOnly) return Fail(Failure::kWriteProtected);
+    }
+    rc = openHost(!exists);
+    if (rc != 0) return rc;
+    rc = takeSharing();
+    if (rc != 0) return rc;
+    return position(reopenAt);
+  }
+
+  int mode() const { return mode_; }
+  int recordLength() const { return recordLength_; }
+  const std::string& fullName() const { return fullName_; }
+  bool sameFile(const struct stat& st) const {
+    return fd_ >= 0 && !null_ && st.st_dev == dev_ && st.st_ino == ino_;
+  }
+  bool writesSequentially() const { return mode_ == kModeOutput || mode_ == kModeAppend; }
+  Access access() const { return access_; }
+  Share share() const { return share_; }
+  long bytePosition() const { return pos_; }
+  long lastRecord() const { return lastRecord_; }
+  void setLastRecord(long record) { lastRecord_ = record; }
+
+  int readLine(std::string& line) {
+    if (mode_ != kModeInput) return kBadFileMode;
+    line.clear();
+    if (atEnd()) return kInputPastEnd;
+    while (true) {
+      int rc = fill();
+      if (rc != 0) return rc;
+      size_t at = static_cast<size_t>(pos_ - bufStart_);
+      if (at >= buf_.size()) return 0;  // the last line had no line end
+      const char* begin = buf_.data() + at;
+      const char* end = buf_.data() + buf_.size();
+      const char* stop =
+          std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n' || c == kCtrlZ; });
+      line.append(begin, stop);
+      pos_ += stop - begin;
+      if (stop == end) continue;
+      if (*stop == kCtrlZ) return 0;
+      ++pos_;
+      if (*stop == '\r') {
+        if (fill() == 0 && pos_ - bufStart_ < static_cast<long>(buf_.size()) &&
+            buf_[static_cast<size_t>(pos_ - bufStart_)] == '\n')
+          ++pos_;
+      }
+      return 0;
+    }
+  }
+
+  int writeText(std::string_view text) {
+    if (!writesSequentially()) return kBadFileMode;
+    if (mode_ == kModeAppend) {
+      // Another program may have appended since: then write after its text.
+      struct stat st;
+      if (fstat(fd_, &st) == 0 && st.st_size != appendEnd_) pos_ = static_cast<long>(st.st_size);
+    }
+    int rc = writeAt(pos_, text.data(), text.size());
+    appendEnd_ = std::max(appendEnd_, static_cast<off_t>(pos_));
+    return rc;
+  }
+
+  bool atEnd() {
+    if (mode_ == kModeOutput || mode_ == kModeAppend) return true;
+    if (mode_ == kModeInput) {
+      if (fill() != 0) return true;
+      size_t at = static_cast<size_t>(pos_ - bufStart_);
+      return at >= buf_.size() || buf_[at] == kCtrlZ;
+    }
+    long length = 0;
+    return this->length(length) != 0 || pos_ >= length;
+  }
+
+  int getRecord(long record, std::string& buffer) {
+    if (mode_ != kModeRandom) return kBadFileMode;
+    if (record < 0) return kBadRecordNumber;
+    if (record == 0) record = lastRecord_ + 1;
+    if (buffer.size() != static_cast<size_t>(recordLength_))
+      buffer.resize(static_cast<size_t>(recordLength_), '\0');
+    size_t got = 0;
+    int rc = readAt((record - 1) * recordLength_, buffer.data(), buffer.size(), got);
+    if (rc != 0) return rc;
+    lastRecord_ = record;
+    return 0;
+  }
+
+  int putRecord(long record, std::string_view data) {
+    if (mode_ != kModeRandom) return kBadFileMode;
+    if (record < 0) return kBadRecordNumber;
+    if (data.size() > static_cast<size_t>(recordLength_)) return kBadRecordLength;
+    if (record == 0) record = lastRecord_ + 1;
+    std::string full(data);
+    full.resize(static_cast<size_t>(recordLength_), '\0');
+    int rc = writeAt((record - 1) * recordLength_, full.data(), full.size());
+    if (rc != 0) return rc;
+    lastRecord_ = record;
+    return 0;
+  }
+
+  int getBytes(long position, char* buffer, size_t length, size_t* bytesRead) {
+    if (mode_ != kModeBinary) return kBadFileMode;
+    if (position < 0) return kBadRecordNumber;
+    long at = position == 0 ? pos_ : position - 1;
+    size_t got = 0;
+    int rc = readAt(at, buffer, length, got);
+    if (bytesRead) *bytesRead = got;
+    return rc;
+  }
+
+  int putBytes(long position, const char* buffer, size_t length) {
+    if (mode_ != kModeBinary) return kBadFileMode;
+    if (position < 0) return kBadRecordNumber;
+    return writeAt(position == 0 ? pos_ : position - 1, buffer, length);
+  }
+
+  int seek(long position) {
+    if (position < 1) return kBadRecordNumber;
+    if (mode_ == kModeRandom) {
+      lastRecord_ = position - 1;
+      pos_ = (position - 1) * recordLength_;
+    } else {
+      pos_ = position - 1;
+    }
+    return 0;
+  }
+
+  long nextPosition() const { return mode_ == kModeRandom ? lastRecord_ + 1 : pos_ + 1; }
+
+  int length(long& length) const {
+    struct stat st;
+    if (fstat(fd_, &st) != 0) return FailErrno(errno);
+    length = static_cast<long>(st.st_size);
+    return 0;
+  }
+
+  int truncate(long length) {
+    if (!Writable(access_)) return Fail(Failure::kAccessDenied);
+    if (ftruncate(fd_, length) != 0) return FailErrno(errno);
+    buf_.clear();
+    return 0;
+  }
+
+  int flush() {
+    if (!null_ && Writable(access_) && fdatasync(fd_) != 0) return FailErrno(errno);
+    return 0;
+  }
+
+  int lock(long offset, long length, bool take) {
+    if (offset < 0 || length < 0) return kBadRecordNumber;
+    if (length == 0 || null_) return 0;
+    short type = take ? (Writable(access_) ? F_WRLCK : F_RDLCK) : F_UNLCK;
+    if (!SetLock(fd_, type, offset, length))
+      return errno == EAGAIN || errno == EACCES ? Fail(Failure::kLockViolation) : FailErrno(errno);
+    return 0;
+  }
+
+ private:
+  int openNull() {
+    null_ = true;
+    access_ = Access::kReadWrite;
+    fd_ = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    return fd_ < 0 ? FailErrno(errno) : 0;
+  }
+
+  int openHost(bool create) {
+    int flags = O_CLOEXEC | (create ? O_CREAT : 0);
+    if (!Writable(access_)) {
+      fd_ = ::open(host_.c_str(), flags | O_RDONLY, 0666);
+    } else {
+      // Writers open for reading too where they may, so that they can hold sharing markers.
+      fd_ = ::open(host_.c_str(), flags | O_RDWR, 0666);
+      if (fd_ < 0 && errno == EACCES) fd_ = ::open(host_.c_str(), flags | O_WRONLY, 0666);
+      canMark_ = fd_ >= 0 && (fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR;
+    }
+    if (fd_ < 0) return FailErrno(errno);
+    struct stat st;
+    if (fstat(fd_, &st) == 0) {
+      dev_ = st.st_dev;
+      ino_ = st.st_ino;
+    }
+    return 0;
+  }
+
+  // Takes this open's markers, then looks for a conflict with the markers of every other open;
+  // two opens racing may both be refused, never both admitted.
+  int takeSharing() {
+    if (!canMark_) return 0;
+    bool denyRead = share_ == Share::kDenyRead || share_ == Share::kDenyAll;
+    bool denyWrite = share_ == Share::kDenyWrite || share_ == Share::kDenyAll;
+    bool reads = Readable(access_), writes = Writable(access_);
+    auto take = [this](Marker m) { SetLock(fd_, F_RDLCK, kMarkerBase + m, 1); };
+    if (reads) take(kReading);
+    if (writes) take(kWriting);
+    if (denyRead) take(kDenyingRead);
+    if (denyWrite) take(kDenyingWrite);
+    auto elsewhere = [this](Marker m) { return HeldElsewhere(fd_, F_WRLCK, kMarkerBase + m, 1); };
+    bool conflict = (reads && elsewhere(kDenyingRead)) || (writes && elsewhere(kDenyingWrite)) ||
+                    (denyRead && elsewhere(kReading)) || (denyWrite && elsewhere(kWriting));
+    if (conflict) {
+      close(fd_);
+      fd_ = -1;
+      return Fail(Failure::kSharingViolation);
+    }
+    return 0;
+  }
+
+  int position(long reopenAt) {
+    if (reopenAt >= 0) {
+      pos_ = reopenAt;
+      return 0;
+    }
+    if (mode_ == kModeOutput && ftruncate(fd_, 0) != 0) return FailErrno(errno);
+    if (mode_ == kModeAppend) {
+      struct stat st;
+      if (fstat(fd_, &st) != 0) return FailErrno(errno);
+      pos_ = static_cast<long>(st.st_size);
+      appendEnd_ = st.st_size;
+      char last = 0;
+      if (pos_ > 0 && pread(fd_, &last, 1, pos_ - 1) == 1 && last == kCtrlZ) --pos_;
+    }
+    return 0;
+  }
+
+  // Keeps the read buffer over the current position (input mode).
+  int fill() {
+    if (pos_ >= bufStart_ && pos_ < bufStart_ + static_cast<long>(buf_.size())) return 0;
+    buf_.resize(kReadChunk);
+    ssize_t n = pread(fd_, buf_.data(), kReadChunk, pos_);
+    if (n < 0) {
+      buf_.clear();
+      return FailErrno(errno);
+    }
+    buf_.resize(static_cast<size_t>(n));
+    bufStart_ = pos_;
+    return 0;
+  }
+
+  int readAt(long at, char* buffer, size_t length, size_t& got) {
+    if (!Readable(access_)) return Fail(Failure::kAccessDenied);
+    if (!null_ && HeldElsewhere(fd_, F_RDLCK, at, static_cast<off_t>(length)))
+      return Fail(Failure::kLockViolation);
+    got = 0;
+    while (got < length) {
+      ssize_t n = pread(fd_, buffer + got, length - got, at + static_cast<long>(got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return FailErrno(errno);
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    pos_ = at + static_cast<long>(got);
+    return 0;
+  }
+
+  int writeAt(long at, const char* data, size_t length) {
+    if (!Writable(access_)) return Fail(Failure::kAccessDenied);
+    if (!null_ && HeldElsewhere(fd_, F_WRLCK, at, static_cast<off_t>(length)))
+      return Fail(Failure::kLockViolation);
+    buf_.clear();
+    size_t done = 0;
+    while (done < length) {
+      ssize_t n = pwrite(fd_, data + done, length - done, at + static_cast<long>(done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return FailErrno(errno);
+      }
+      if (n == 0) return Fail(Failure::kDiskFull);
+      done += static_cast<size_t>(n);
+    }
+    pos_ = at + static_cast<long>(length);
+    return 0;
+  }
+
+  int fd_ = -1;
+  bool null_ = false;
+  bool canMark_ = true;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+  int mode_ = 0;
+  Access access_ = Access::kDefault;
+  Share share_ = Share::kCompatible;
+  int recordLength_ = 0;
+  std::string fullName_;
+  std::string host_;
+  long pos_ = 0;         // next byte, from 0
+  off_t appendEnd_ = 0;  // the file's length as this open last left it (append mode)
+  long lastRecord_ = 0;
+  std::string buf_;
+  long bufStart_ = 0;
+};
+
+// One file number: open, or handed over by a chain and reopened on first use.
+struct Slot {
+  std::unique_ptr<OpenFile> file;
+  std::string name;  // as passed to the open
+  int mode = 0;
+  int recordLength = 0;
+  Access access = Access::kDefault;
+  Share share = Share::kCompatible;
+  bool pending = false;
+  std::string pendingName;  // canonical name for the reopen
+  long pendingPosition = 0;
+  long pendingRecord = 0;
+};
+
+std::map<int, Slot>& Table() {
+  static std::map<int, Slot> table;
+  return table;
+}
+
+// The open file of a number, reopening a handed-over one; 52 when the number is not open.
+int Get(int fileNumber, OpenFile*& file) {
+  auto it = Table().find(fileNumber);
+  if (it == Table().end()) return Fail(Failure::kBadHandle);
+  Slot& slot = it->second;
+  if (slot.pending) {
+    auto reopened = std::make_unique<OpenFile>();
+    int rc = reopened->open(slot.pendingName, slot.mode, slot.access, slot.share, slot.recordLength,
+                            slot.pendingPosition);
+    if (rc != 0) {
+      Table().erase(it);
+      return rc;
+    }
+    reopened->setLastRecord(slot.pendingRecord);
+    slot.file = std::move(reopened);
+    slot.pending = false;
+  }
+  file = slot.file.get();
+  return 0;
+}
+
+bool ValidNumber(int fileNumber) {
+  return fileNumber >= 1 && fileNumber <= kMaxFileNumber;
+}
+
+}  // namespace
+
+bool detail::OpenInThisProcess(const struct stat& st) {
+  for (const auto& [number, slot] : Table())
+    if (slot.file && slot.file->sameFile(st)) return true;
+  return false;
+}
+
+int FreeFile() {
+  for (int n = 1; n <= kMaxFileNumber; ++n)
+    if (!Table().count(n)) return n;
+  return 0;
+}
+
+int Open(int fileNumber, std::string_view dosPath, int mode, Access access, Share share,
+         int recordLength) {
+  if (!ValidNumber(fileNumber)) return Fail(Failure::kBadHandle);
+  if (Table().count(fileNumber)) return kFileAlreadyOpen;
+  if (mode != kModeInput && mode != kModeOutput && mode != kModeRandom && mode != kModeAppend &&
+      mode != kModeBinary)
+    return kBadFileMode;
+  if (recordLength < -1 || recordLength > 32767) return kBadRecordLength;
+  if (mode == kModeOutput || mode == kModeAppend) {
+    // A file open here already is not opened again for writing in sequence (nor emptied).
+    struct stat st;
+    std::string host;
+    if (HostPath(dosPath, PathUse::kExisting, host) == 0 && stat(host.c_str(), &st) == 0 &&
+        detail::OpenInThisProcess(st))
+      return kFileAlreadyOpen;
+  }
+  auto file = std::make_unique<OpenFile>();
+  int rc = file->open(dosPath, mode, access, share, recordLength);
+  if (rc != 0) return rc;
+  Slot slot;
+  slot.name = std::string(dosPath);
+  slot.mode = mode;
+  slot.recordLength = file->recordLength();
+  slot.access = access;
+  slot.share = share;
+  slot.file = std::move(file);
+  Table()[fileNumber] = std::move(slot);
+  return 0;
+}
+
+int Close(int fileNumber) {
+  if (!Table().erase(fileNumber)) return Fail(Failure::kBadHandle);
+  return 0;
+}
+
+void CloseAll() {
+  Table().clear();
+}
+
+bool IsOpen(int fileNumber) {
+  return Table().count(fileNumber) != 0;
+}
+
+int FileInfo(int fileNumber, std::string& dosPath, int& mode, int& recordLength) {
+  auto it = Table().find(fileNumber);
+  if (it == Table().end()) return Fail(Failure::kBadHandle);
+  dosPath = it->second.name;
+  mode = it->second.mode;
+  recordLength = it->second.recordLength;
+  return 0;
+}
+
+#define TB_WITH_FILE(number) \
+  OpenFile* file = nullptr;  \
+  if (int rc = Get(number, file)) return rc;
+
+int ReadLine(int fileNumber, std::string& line) {
+  TB_WITH_FILE(fileNumber);
+  return file->readLine(line);
+}
+
+int WriteText(int fileNumber, std::string_view text) {
+  TB_WITH_FILE(fileNumber);
+  return file->writeText(text);
+}
+
+int WriteLine(int fileNumber, std::string_view text) {
+  TB_WITH_FILE(fileNumber);
+  std::string line(text);
+  line += "\r\n";
+  return file->writeText(line);
+}
+
+bool AtEnd(int fileNumber) {
+  OpenFile* file = nullptr;
+  return Get(fileNumber, file) != 0 || file->atEnd();
+}
+
+int GetRecord(int fileNumber, long recordNumber, std::string& buffer) {
+  TB_WITH_FILE(fileNumber);
+  return file->getRecord(recordNumber, buffer);
+}
+
+int PutRecord(int fileNumber, long recordNumber, std::string_view buffer) {
+  TB_WITH_FILE(fileNumber);
+  return file->putRecord(recordNumber, buffer);
+}
+
+int GetBytes(int fileNumber, long position, char* buffer, size_t length, size_t* bytesRead) {
+  if (bytesRead) *bytesRead = 0;
+  TB_WITH_FILE(fileNumber);
+  return file->getBytes(position, buffer, length, bytesRead);
+}
+
+int PutBytes(int fileNumber, long position, const char* buffer, size_t length) {
+  TB_WITH_FILE(fileNumber);
+  return file->putBytes(position, buffer, length);
+}
+
+int Seek(int fileNumber, long position) {
+  TB_WITH_FILE(fileNumber);
+  return file->seek(position);
+}
+
+int Position(int fileNumber, long& position) {
+  TB_WITH_FILE(fileNumber);
+  position = file->nextPosition();
+  return 0;
+}
+
+int Length(int fileNumber, long& length) {
+  TB_WITH_FILE(fileNumber);
+  return file->length(length);
+}
+
+int Truncate(int fileNumber, long length) {
+  TB_WITH_FILE(fileNumber);
+  return file->truncate(length);
+}
+
+int Flush(int fileNumber) {
+  TB_WITH_FILE(fileNumber);
+  return file->flush();
+}
+
+int LockRange(int fileNumber, long offset, long length) {
+  TB_WITH_FILE(fileNumber);
+  return file->lock(offset, length, true);
+}
+
+int UnlockRange(int fileNumber, long offset, long length) {
+  TB_WITH_FILE(fileNumber);
+  return file->lock(offset, length, false);
+}
+
+#undef TB_WITH_FILE
+
+int CopyFile(std::string_view source, std::string_view destination, size_t chunkSize, int* stage) {
+  if (stage) *stage = 1;
+  OpenFile from;
+  int rc = from.open(source, kModeBinary, Access::kRead, Share::kCompatible, 0);
+  if (rc != 0) return rc;
+  if (stage) *stage = 2;
+  uint16_t date = 0, time = 0;
+  rc = GetFileDateTime(from.fullName(), date, time);
+  if (rc != 0) return rc;
+  long length = 0;
+  rc = from.length(length);
+  if (rc != 0) return rc;
+  std::string to;
+  {
+    OpenFile out;
+    rc = out.open(destination, kModeBinary, Access::kWrite, Share::kCompatible, 0);
+    if (rc != 0) return rc;
+    to = out.fullName();
+    rc = out.truncate(0);
+    std::vector<char> buffer(chunkSize ? chunkSize : 4096);
+    for (long done = 0; rc == 0 && done < length;) {
+      size_t got = 0;
+      rc = from.getBytes(done + 1, buffer.data(), buffer.size(), &got);
+      if (rc != 0 || got == 0) break;
+      rc = out.putBytes(done + 1, buffer.data(), got);
+      done += static_cast<long>(got);
+    }
+  }
+  if (rc != 0) {
+    int dosError = LastDosError();
+    DeleteFile(to);  // a copy that failed half-way leaves no partial destination
+    detail::SetLastDosError(dosError);
+    return rc;
+  }
+  return SetFileDateTime(to, date, time);
+}
+
+std::string ExportOpenFiles() {
+  std::ostringstream out;
+  out << "TBDOSFILES1\n";
+  for (auto& [number, slot] : Table()) {
+    long position = slot.pendingPosition, record = slot.pendingRecord;
+    std::string name = slot.pendingName;
+    if (!slot.pending) {
+      position = slot.file->bytePosition();
+      record = slot.file->lastRecord();
+      name = slot.file->fullName();
+    }
+    out << number << '|' << slot.mode << '|' << static_cast<int>(slot.access) << '|'
+        << static_cast<int>(slot.share) << '|' << slot.recordLength << '|' << position << '|'
+        << record << '|' << name << '|' << slot.name << '\n';
+  }
+  return out.str();
+}
+
+void ImportOpenFiles(std::string_view exported) {
+  std::istringstream in{std::string(exported)};
+  std::string line;
+  if (!std::getline(in, line) || line != "TBDOSFILES1") return;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (int i = 0; i < 8; ++i) {
+      size_t bar = line.find('|', start);
+      if (bar == std::string::npos) break;
+      fields.push_back(line.substr(start, bar - start));
+      start = bar + 1;
+    }
+    if (fields.size() != 8) continue;
+    fields.push_back(line.substr(start));
+    try {
+      int number = std::stoi(fields[0]);
+      if (!ValidNumber(number)) continue;
+      Slot slot;
+      slot.mode = std::stoi(fields[1]);
+      slot.access = static_cast<Access>(std::clamp(std::stoi(fields[2]), 0, 3));
+      slot.share = static_cast<Share>(std::clamp(std::stoi(fields[3]), 0, 4));
+      slot.recordLength = std::stoi(fields[4]);
+      slot.pendingPosition = std::stol(fields[5]);
+      slot.pendingRecord = std::stol(fields[6]);
+      slot.pendingName = fields[7];
+      slot.name = fields[8];
+      slot.pending = true;
+      Table()[number] = std::move(slot);
+    } catch (...) {
+      continue;  // a damaged line is skipped; the other files still come over
+    }
+  }
+}
+
+}  // namespace dos

@@ -1,0 +1,111 @@
+// Shared internals of the DOS services: failure recording, drive map, path parsing and the
+// case-insensitive resolution of DOS names to host entries. Not part of the interface.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/dos.h"
+
+namespace dos::detail {
+
+// ---- Failures (errors.cpp) ---------------------------------------------------------------------
+// Every host failure is one of these; the one table gives its DOS error and run-time error.
+enum class Failure {
+  kFileNotFound,
+  kPathNotFound,
+  kAccessDenied,
+  kBadHandle,
+  kTooManyFiles,
+  kInvalidDrive,
+  kCurrentDirectory,
+  kNotSameDevice,
+  kNoMoreFiles,
+  kWriteProtected,
+  kNotReady,
+  kWriteFault,
+  kReadFault,
+  kGeneralFailure,
+  kSharingViolation,
+  kLockViolation,
+  kDiskFull,
+  kFileExists,
+  kBadName,
+};
+
+// Records the failure as the last DOS error and returns its run-time error number.
+int Fail(Failure failure);
+void SetLastDosError(int dosError);
+// The same for a host errno value.
+int FailErrno(int err);
+Failure FailureOfErrno(int err);
+
+// ---- Drive map (drives.cpp) --------------------------------------------------------------------
+struct DriveMap {
+  std::map<char, DriveInfo> drives;
+  std::string error;  // first bad entry, empty when the map is sound
+};
+// The map as TB_DRIVES (or the default drive C) gives it now. The default drive's directory is
+// created when createDefault is true.
+const DriveMap& CurrentDriveMap(bool createDefault);
+
+// The drive of a letter, checked for use: 68 unmapped, 71 not ready (its directory is missing),
+// 70 when forWrite and the drive is read-only.
+int UsableDrive(char letter, bool forWrite, DriveInfo& info);
+
+// Current directory of a mapped drive as components ("TB", "DATA"); empty for the root.
+std::vector<std::string> CurrentComponents(char letter);
+
+// ---- Paths (paths.cpp) -------------------------------------------------------------------------
+struct DosPath {
+  char drive = 0;
+  std::vector<std::string> parts;  // upper-case 8.3 components from the root
+  bool wildcard = false;           // the last component holds * or ?
+};
+// Parses a DOS name against the current drive and directories: 64 invalid name (wildcards only
+// in the last component when allowWildcards), 68 unmapped drive, 76 ".." above the root.
+int ParseDosPath(std::string_view text, bool allowWildcards, DosPath& path);
+std::string FormatDosPath(const DosPath& path);  // "C:\TB\X"
+
+// A DOS component, cut to 8.3 and upper-cased; false when it is not a valid DOS name.
+bool CutDosName(std::string_view component, bool allowWildcards, std::string& cut);
+// True for a host entry name that DOS can see (a valid 8.3 name, not a side file).
+bool VisibleHostName(std::string_view name);
+std::string UpperAscii(std::string_view text);
+
+// Host entry of a directory whose upper-case name is the DOS component (empty when none).
+std::string FindHostEntry(const std::string& hostDir, const std::string& dosName);
+
+// Resolves the directories of a path (all parts but the last) to a host directory: 76 when one
+// is missing. With wholePath, every part is a directory.
+int ResolveDirectory(const DriveInfo& drive, const DosPath& path, bool wholePath,
+                     std::string& hostDir);
+
+// The usable drive of a parsed path (see UsableDrive) and the host directory of its directories
+// (ResolveDirectory).
+int LocateDirectory(const DosPath& path, bool forWrite, bool wholePath, std::string& hostDir,
+                    DriveInfo* drive = nullptr);
+
+// Host path of a DOS path, parsed already.
+int HostPathOf(const DosPath& path, PathUse use, std::string& hostPath);
+
+// ---- File table (files.cpp) --------------------------------------------------------------------
+// True when this process has the host file open under a file number (KILL and NAME refuse it).
+bool OpenInThisProcess(const struct stat& st);
+
+// ---- Attributes (fileops.cpp) ------------------------------------------------------------------
+uint8_t HostAttributes(const std::string& hostPath, const struct stat& st);
+void PackDateTime(time_t when, uint16_t& date, uint16_t& time);
+
+}  // namespace dos::detail
+
+namespace dos::detail {
+// Current-directory state of drives.cpp.
+void ForgetCurrentDirectories();
+void SetCurrentComponents(char letter, const std::vector<std::string>& parts);
+void FollowOnHost();
+}  // namespace dos::detail

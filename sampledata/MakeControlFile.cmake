@@ -1,0 +1,48 @@
+# Writes a system control file (300 fields of 10 characters, 3000 bytes, no line ends) from its
+# readable listing: cmake -DLISTING=<listing> -DOUTPUT=<file> -P MakeControlFile.cmake
+# A listing line is a field number, its value in double quotes and a comment; "#" lines and blank
+# lines are skipped. A number outside 1-300, a value longer than 10 characters, a field listed
+# twice or any other line stops the build.
+cmake_minimum_required(VERSION 3.20)
+
+file(STRINGS "${LISTING}" lines)
+set(line_number 0)
+foreach(line IN LISTS lines)
+  math(EXPR line_number "${line_number} + 1")
+  if(line MATCHES "^[ \t]*(#.*)?$")
+    continue()
+  endif()
+  if(NOT line MATCHES "^[ \t]*([0-9]+)[ \t]+\"([^\"]*)\"")
+    message(FATAL_ERROR "${LISTING}:${line_number}: expected a field number and a quoted value")
+  endif()
+  set(field "${CMAKE_MATCH_1}")
+  set(value "${CMAKE_MATCH_2}")
+  string(LENGTH "${value}" length)
+  if(field LESS 1 OR field GREATER 300)
+    message(FATAL_ERROR "${LISTING}:${line_number}: field ${field} is outside 1-300")
+  endif()
+  if(length GREATER 10)
+    message(FATAL_ERROR "${LISTING}:${line_number}: field ${field} holds more than 10 characters")
+  endif()
+  if(DEFINED field_${field})
+    message(FATAL_ERROR "${LISTING}:${line_number}: field ${field} is listed twice")
+  endif()
+  set(field_${field} "${value}")
+endforeach()
+
+set(record "")
+foreach(field RANGE 1 300)
+  set(value "")
+  if(DEFINED field_${field})
+    set(value "${field_${field}}")
+  endif()
+  string(LENGTH "${value}" length)
+  math(EXPR padding "10 - ${length}")
+  if(padding GREATER 0)
+    string(REPEAT " " ${padding} blanks)
+    string(APPEND value "${blanks}")
+  endif()
+  string(APPEND record "${value}")
+endforeach()
+
+file(WRITE "${OUTPUT}" "${record}")

@@ -1,0 +1,111 @@
+// tbprobe: the test program of the program execution tests. Its first argument says what it does;
+// installed as KVSYMENU.EXE it plays the menu shell of the start loop.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "library/ChainCommon.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/exec.h"
+
+namespace {
+
+void Append(const std::string& dosPath, const std::string& line) {
+  int n = dos::FreeFile();
+  if (dos::Open(n, dosPath, dos::kModeAppend) == 0) dos::WriteLine(n, line);
+  dos::Close(n);
+}
+
+int CountLines(const std::string& dosPath) {
+  int n = dos::FreeFile(), count = 0;
+  std::string line;
+  if (dos::Open(n, dosPath, dos::kModeInput) != 0) return 0;
+  while (dos::ReadLine(n, line) == 0) ++count;
+  dos::Close(n);
+  return count;
+}
+
+std::string Rest(int argc, char** argv, int from) {
+  std::string text;
+  for (int i = from; i < argc; ++i) text += std::string(i > from ? " " : "") + argv[i];
+  return text;
+}
+
+// Changes the state only in memory, opens a file past its first line, and chains.
+int Chain(const std::string& target) {
+  ChainCommon& c = Common();
+  c.callCommand = "C:\\TB\\PROBE.EXE MARK|ECHO called >NUL";
+  c.returnProgram = "C:\\TB\\PROBE.EXE REPORT";
+  c.startParameter = "START";
+  c.sysCtl.record.replace(0, 10, "CHANGED   ");
+  c.sysCtl.loadedFlag = 3;
+  std::string line;
+  if (dos::Open(3, "C:\\DATA.TXT", dos::kModeInput) != 0 || dos::ReadLine(3, line) != 0) return 90;
+  int rc = ChainWithCommon(target);
+  std::printf("chain failed %d\n", rc);
+  return 91;
+}
+
+int Report() {
+  bool chained = TakeChainCommon();
+  ChainCommon& c = Common();
+  std::string next, name;
+  int mode = 0, length = 0;
+  int rc = dos::ReadLine(3, next);
+  dos::FileInfo(3, name, mode, length);
+  dos::CloseAll();
+  std::string report = std::string("chained=") + (chained ? "1" : "0") + "|" + c.callCommand + "|" +
+                       c.returnProgram + "|" + c.startParameter + "|" +
+                       c.sysCtl.record.substr(0, 10) + "|" + std::to_string(c.sysCtl.loadedFlag) +
+                       "|" + std::to_string(rc) + ":" + next + "|" + name + "|" +
+                       std::to_string(mode);
+  Append("C:\\REPORT.TXT", report);
+  return 0;
+}
+
+// The menu shell of the start loop: the first run leaves a batch file, the second one does not.
+int Shell() {
+  Append("C:\\TB\\COUNT.TXT", "shell");
+  if (CountLines("C:\\TB\\COUNT.TXT") > 1) return 7;
+  int n = dos::FreeFile();
+  dos::Open(n, "CALL" + dos::GetEnv("WSID") + ".BAT",
+            dos::kModeOutput);  // in the program directory
+  for (const char* line : {"@ECHO OFF", "ECHO hidden >NUL", "ECHO shown", "BTRIEVE.EXE /M:15 >NUL",
+                           "C:\\TB\\PROBE.EXE MARK"})
+    dos::WriteLine(n, line);
+  dos::Close(n);
+  return 0;
+}
+
+void AppendHook() {
+  Append("C:\\HOOK.TXT", "hook");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  dos::RequireDriveMap("tbprobe");
+  std::string self = argv[0];
+  std::string mode = argc > 1 ? argv[1] : "";
+  if (self.ends_with("KVSYMENU.EXE")) return Shell();
+  if (mode == "EXIT") return std::atoi(argv[2]);
+  if (mode == "ECHO") return std::printf("%s\n", Rest(argc, argv, 2).c_str()) < 0;
+  if (mode == "TAIL") return std::printf("[%s]\n", exec::CommandTail(argc, argv).c_str()) < 0;
+  if (mode == "MARK") return Append("C:\\TB\\COUNT.TXT", "mark"), 0;
+  if (mode == "CWD") {
+    std::string d;
+    dos::CurrentDirectory('D', d);
+    std::printf("%s D=%s\n", dos::CurrentDriveAndDirectory().c_str(), d.c_str());
+    return 0;
+  }
+  if (mode == "CHAIN") return Chain(Rest(argc, argv, 2));
+  if (mode == "REPORT") return Report();
+  if (mode == "HOOKCHAIN") {
+    dos::OnTerminate(AppendHook);
+    int rc = exec::Chain(Rest(argc, argv, 2), "x");
+    std::printf("chain returned %d\n", rc);
+    return 0;
+  }
+  std::fprintf(stderr, "tbprobe: unknown mode %s\n", mode.c_str());
+  return 99;
+}

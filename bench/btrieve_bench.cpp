@@ -104,8 +104,8 @@ class Layer {
 class Raw {
  public:
   Raw(const std::string& path, bool accelerated) : accelerated_(accelerated) {
-    sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
+    sqlite3_open_v2(path.c_str(), &db_,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(db_,
                  "PRAGMA journal_mode=WAL;"
                  "CREATE TABLE records(pos INTEGER PRIMARY KEY, data BLOB NOT NULL, k0, k1);"
@@ -115,7 +115,8 @@ class Raw {
     sqlite3_exec(db_, accelerated ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", nullptr,
                  nullptr, nullptr);
     Prepare(&insert_,
-            "INSERT INTO records(data, k0, k1) VALUES (?1, (SELECT ifnull(max(k0), 0) + 1 FROM records), ?2)");
+            "INSERT INTO records(data, k0, k1) VALUES (?1, (SELECT ifnull(max(k0), 0) + 1 FROM "
+            "records), ?2)");
     Prepare(&select_, "SELECT pos, data FROM records WHERE k1 = ?1 ORDER BY pos LIMIT 1");
     Prepare(&update_, "UPDATE records SET data = ?1 WHERE pos = ?2");
   }
@@ -220,9 +221,15 @@ template <typename Store>
 void RunPhase(benchmark::State& state, Phase phase, Store& store) {
   for (auto _ : state) {
     switch (phase) {
-      case kInsert: Fill(store); break;
-      case kGetEqual: Reads(store); break;
-      case kUpdate: Updates(store); break;
+      case kInsert:
+        Fill(store);
+        break;
+      case kGetEqual:
+        Reads(store);
+        break;
+      case kUpdate:
+        Updates(store);
+        break;
     }
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
@@ -245,15 +252,60 @@ void RawPhase(benchmark::State& state, Phase phase) {
   RunPhase(state, phase, raw);
 }
 
-void BM_Layer_Insert(benchmark::State& state) { LayerPhase(state, kInsert); }
-void BM_Raw_Insert(benchmark::State& state) { RawPhase(state, kInsert); }
-void BM_Layer_GetEqual(benchmark::State& state) { LayerPhase(state, kGetEqual); }
-void BM_Raw_GetEqual(benchmark::State& state) { RawPhase(state, kGetEqual); }
-void BM_Layer_GetEqualUpdate(benchmark::State& state) { LayerPhase(state, kUpdate); }
-void BM_Raw_GetEqualUpdate(benchmark::State& state) { RawPhase(state, kUpdate); }
+void BM_Layer_Insert(benchmark::State& state) {
+  LayerPhase(state, kInsert);
+}
+void BM_Raw_Insert(benchmark::State& state) {
+  RawPhase(state, kInsert);
+}
+void BM_Layer_GetEqual(benchmark::State& state) {
+  LayerPhase(state, kGetEqual);
+}
+void BM_Raw_GetEqual(benchmark::State& state) {
+  RawPhase(state, kGetEqual);
+}
+void BM_Layer_GetEqualUpdate(benchmark::State& state) {
+  LayerPhase(state, kUpdate);
+}
+void BM_Raw_GetEqualUpdate(benchmark::State& state) {
+  RawPhase(state, kUpdate);
+}
+
+// Opening for writing looks the whole file over (a damaged file answers 42); a read-only open
+// does not. Argument: the open mode.
+void BM_Layer_OpenFilled(benchmark::State& state) {
+  std::string path = TempPath("open.btv");
+  {
+    Layer filler(path, btr::kModeAccelerated);
+    Fill(filler);
+  }
+  std::string name = path + " ";
+  for (auto _ : state) {
+    std::string block(btr::kPositionBlockSize, ' ');
+    uint16_t length = 0;
+    if (btr::Call(btr::kOpOpen, block, nullptr, 0, length, name,
+                  static_cast<int>(state.range(0))) != 0) {
+      std::abort();
+    }
+    btr::Call(btr::kOpClose, block, nullptr, 0, length, name, 0);
+  }
+}
+BENCHMARK(BM_Layer_OpenFilled)
+    ->ArgName("mode")
+    ->Arg(btr::kModeNormal)
+    ->Arg(btr::kModeReadOnly)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Argument: 0 normal, 1 accelerated.
-#define TB_PHASE(fn) BENCHMARK(fn)->ArgName("accelerated")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond)
+#define TB_PHASE(fn)           \
+  BENCHMARK(fn)                \
+      ->ArgName("accelerated") \
+      ->Arg(0)                 \
+      ->Arg(1)                 \
+      ->Iterations(1)          \
+      ->UseRealTime()          \
+      ->Unit(benchmark::kMillisecond)
 TB_PHASE(BM_Layer_Insert);
 TB_PHASE(BM_Raw_Insert);
 TB_PHASE(BM_Layer_GetEqual);

@@ -26,7 +26,9 @@ struct Buffer {
   uint16_t& length;
 };
 
-bool IsGet(int op) { return op >= kOpGetEqual && op <= kOpGetLast; }
+bool IsGet(int op) {
+  return op >= kOpGetEqual && op <= kOpGetLast;
+}
 bool IsStep(int op) {
   return op == kOpStepNext || op == kOpStepFirst || op == kOpStepLast || op == kOpStepPrevious;
 }
@@ -48,7 +50,9 @@ bool Decode(int operation, Request& request) {
   return operation >= 0 && !(request.lockBias && (!lockable || request.keyOnly));
 }
 
-const Layout& LayoutOf(const Handle& handle) { return handle.db->store.layout(); }
+const Layout& LayoutOf(const Handle& handle) {
+  return handle.db->store.layout();
+}
 
 bool ValidKey(const Handle& handle, int keyNumber) {
   return keyNumber >= 0 && keyNumber < static_cast<int>(LayoutOf(handle).keys.size());
@@ -56,7 +60,8 @@ bool ValidKey(const Handle& handle, int keyNumber) {
 
 // A stored record of the right length; anything else is a damaged record.
 bool WholeRecord(const Layout& layout, const RowView& row) {
-  return layout.variableLength ? row.length >= layout.recordLength : row.length == layout.recordLength;
+  return layout.variableLength ? row.length >= layout.recordLength
+                               : row.length == layout.recordLength;
 }
 
 int Deliver(const RowView& row, Buffer& buffer) {
@@ -94,15 +99,24 @@ int LockAndReread(Handle& handle, const Request& request, RowView& row) {
 // ---- Gets by key ------------------------------------------------------------------------------
 Seek SeekFor(int op) {
   switch (op) {
-    case kOpGetEqual: return Seek::kEqual;
-    case kOpGetNext: return Seek::kNext;
-    case kOpGetPrevious: return Seek::kPrevious;
-    case kOpGetGreater: return Seek::kGreater;
-    case kOpGetGreaterOrEqual: return Seek::kGreaterOrEqual;
-    case kOpGetLess: return Seek::kLess;
-    case kOpGetLessOrEqual: return Seek::kLessOrEqual;
-    case kOpGetFirst: return Seek::kFirst;
-    default: return Seek::kLast;
+    case kOpGetEqual:
+      return Seek::kEqual;
+    case kOpGetNext:
+      return Seek::kNext;
+    case kOpGetPrevious:
+      return Seek::kPrevious;
+    case kOpGetGreater:
+      return Seek::kGreater;
+    case kOpGetGreaterOrEqual:
+      return Seek::kGreaterOrEqual;
+    case kOpGetLess:
+      return Seek::kLess;
+    case kOpGetLessOrEqual:
+      return Seek::kLessOrEqual;
+    case kOpGetFirst:
+      return Seek::kFirst;
+    default:
+      return Seek::kLast;
   }
 }
 
@@ -163,10 +177,14 @@ int GetByKey(Handle& handle, const Request& request, Buffer& buffer, std::string
 // ---- Physical steps ---------------------------------------------------------------------------
 Step StepFor(int op) {
   switch (op) {
-    case kOpStepFirst: return Step::kFirst;
-    case kOpStepLast: return Step::kLast;
-    case kOpStepNext: return Step::kNext;
-    default: return Step::kPrevious;
+    case kOpStepFirst:
+      return Step::kFirst;
+    case kOpStepLast:
+      return Step::kLast;
+    case kOpStepNext:
+      return Step::kNext;
+    default:
+      return Step::kPrevious;
   }
 }
 
@@ -175,10 +193,18 @@ int StepOverDamage(Handle& handle, Step how) {
   Cursor& cursor = handle.cursor;
   int64_t bound = handle.db->store.PositionBound();
   switch (how) {
-    case Step::kFirst: cursor.position = 1; break;
-    case Step::kLast: cursor.position = bound; break;
-    case Step::kNext: ++cursor.position; break;
-    case Step::kPrevious: --cursor.position; break;
+    case Step::kFirst:
+      cursor.position = 1;
+      break;
+    case Step::kLast:
+      cursor.position = bound;
+      break;
+    case Step::kNext:
+      ++cursor.position;
+      break;
+    case Step::kPrevious:
+      --cursor.position;
+      break;
   }
   if (cursor.position < 1 || cursor.position > bound) return kEndOfFile;
   return kIoError;
@@ -237,7 +263,8 @@ int RecordFromBuffer(const Layout& layout, const Buffer& buffer, std::string& re
 
 void KeyValues(const Layout& layout, const char* record, std::vector<KeyValue>& values) {
   values.resize(layout.keys.size());
-  for (std::size_t k = 0; k < layout.keys.size(); ++k) ValueFromRecord(layout.keys[k], record, values[k]);
+  for (std::size_t k = 0; k < layout.keys.size(); ++k)
+    ValueFromRecord(layout.keys[k], record, values[k]);
 }
 
 // Autoincrement keys whose value is 0 get the next value.
@@ -282,7 +309,8 @@ int Insert(Handle& handle, Buffer& buffer, std::string& keyBuffer, int keyNumber
   std::vector<KeyValue> values;
   KeyValues(layout, record.data(), values);
   int64_t position = 0;
-  if (status == kOk) status = handle.db->store.Insert(record.data(), record.size(), values, position);
+  if (status == kOk)
+    status = handle.db->store.Insert(record.data(), record.size(), values, position);
   status = EndWrite(handle, status);
   if (status != kOk) return status;
   CopyAutoIncrementBack(layout, record, buffer);
@@ -369,7 +397,8 @@ int Stat(Handle& handle, Buffer& buffer) {
 
 int Open(std::string& positionBlock, const std::string& keyBuffer, int mode) {
   ResolvedName name;
-  int status = ResolveForOpen(NameFromKeyBuffer(keyBuffer), CurrentNameMode(), name);
+  int status =
+      ResolveForOpen(NameFromKeyBuffer(keyBuffer, CurrentNameMode()), CurrentNameMode(), name);
   if (status != kOk) return status;
   return OpenBlock(positionBlock, name, mode);
 }
@@ -378,7 +407,8 @@ int Create(const Buffer& buffer, const std::string& keyBuffer, int keyNumber) {
   Layout layout;
   if (int status = ParseLayout(std::string_view(buffer.bytes, buffer.room), layout)) return status;
   ResolvedName name;
-  int status = ResolveForCreate(NameFromKeyBuffer(keyBuffer), CurrentNameMode(), name);
+  int status =
+      ResolveForCreate(NameFromKeyBuffer(keyBuffer, CurrentNameMode()), CurrentNameMode(), name);
   if (status != kOk) return status;
   return CreateFile(name, layout, keyNumber == -1);
 }
@@ -388,24 +418,37 @@ int OnHandle(Handle& handle, const Request& request, Buffer& buffer, std::string
   if (IsGet(request.op)) return GetByKey(handle, request, buffer, keyBuffer, keyNumber);
   if (IsStep(request.op)) return StepPhysical(handle, request, buffer);
   switch (request.op) {
-    case kOpInsert: return Insert(handle, buffer, keyBuffer, keyNumber);
-    case kOpUpdate: return Update(handle, buffer, keyBuffer, keyNumber);
-    case kOpDelete: return Delete(handle);
-    case kOpStat: return Stat(handle, buffer);
-    case kOpGetPosition: return GetPosition(handle, buffer);
-    case kOpGetDirect: return GetDirect(handle, request, buffer, keyBuffer, keyNumber);
-    default: return kInvalidOperation;
+    case kOpInsert:
+      return Insert(handle, buffer, keyBuffer, keyNumber);
+    case kOpUpdate:
+      return Update(handle, buffer, keyBuffer, keyNumber);
+    case kOpDelete:
+      return Delete(handle);
+    case kOpStat:
+      return Stat(handle, buffer);
+    case kOpGetPosition:
+      return GetPosition(handle, buffer);
+    case kOpGetDirect:
+      return GetDirect(handle, request, buffer, keyBuffer, keyNumber);
+    default:
+      return kInvalidOperation;
   }
 }
 
 int CallLocked(const Request& request, std::string& positionBlock, Buffer& buffer,
                std::string& keyBuffer, int keyNumber) {
   switch (request.op) {
-    case kOpOpen: return Open(positionBlock, keyBuffer, keyNumber);
-    case kOpClose: return CloseBlock(positionBlock);
-    case kOpCreate: return Create(buffer, keyBuffer, keyNumber);
-    case kOpReset: CommitGroups(); return CloseAll();
-    default: break;
+    case kOpOpen:
+      return Open(positionBlock, keyBuffer, keyNumber);
+    case kOpClose:
+      return CloseBlock(positionBlock);
+    case kOpCreate:
+      return Create(buffer, keyBuffer, keyNumber);
+    case kOpReset:
+      CommitGroups();
+      return CloseAll();
+    default:
+      break;
   }
   int status = kOk;
   Handle* handle = HandleOf(positionBlock, status);
@@ -428,8 +471,8 @@ int Call(int operation, std::string& positionBlock, void* data, std::size_t data
   try {
     Request request;
     if (!Decode(operation, request)) return kInvalidOperation;
-    Buffer buffer{static_cast<char*>(data), data ? std::min<std::size_t>(dataLength, dataCapacity) : 0,
-                  dataLength};
+    Buffer buffer{static_cast<char*>(data),
+                  data ? std::min<std::size_t>(dataLength, dataCapacity) : 0, dataLength};
     detail::SessionLock lock;
     return CallLocked(request, positionBlock, buffer, key, keyNumber);
   } catch (const std::bad_alloc&) {

@@ -21,7 +21,8 @@
 //   key            the key buffer. Reads take a key value from its first bytes (the key's
 //                  length) and every get writes the record's key value there; its size never
 //                  changes, and one shorter than the key answers 21. For open and create it holds
-//                  the file name, ended by a blank, a NUL or the end of the text.
+//                  the file name, ended by a blank, a NUL or the end of the text (a host path:
+//                  by a NUL or the end, trailing blanks dropped).
 //   keyNumber      the key (index) number; for an open, the open mode; for a create, -1 to
 //                  refuse an existing file (59) or 0 to replace it.
 //
@@ -147,9 +148,9 @@ enum KeyFlag : uint16_t {
   kKeyExtendedType = 256,
 };
 enum KeyType : uint8_t {
-  kTypeString = 0,    // unsigned bytes
-  kTypeInteger = 1,   // signed little-endian, length 1, 2, 4 or 8
-  kTypeUnsigned = 14, // unsigned little-endian binary, length 1 to 8
+  kTypeString = 0,          // unsigned bytes
+  kTypeInteger = 1,         // signed little-endian, length 1, 2, 4 or 8
+  kTypeUnsigned = 14,       // unsigned little-endian binary, length 1 to 8
   kTypeAutoIncrement = 15,  // signed little-endian, length 2, 4 or 8; an insert of 0 gets the
                             // next value (written back into the caller's data buffer)
 };
@@ -159,8 +160,8 @@ int Call(int operation, std::string& positionBlock, void* data, std::size_t data
          uint16_t& dataLength, std::string& key, int keyNumber);
 
 // The same with a text as data buffer (its size is the capacity).
-inline int Call(int operation, std::string& positionBlock, std::string& data,
-                uint16_t& dataLength, std::string& key, int keyNumber) {
+inline int Call(int operation, std::string& positionBlock, std::string& data, uint16_t& dataLength,
+                std::string& key, int keyNumber) {
   return Call(operation, positionBlock, data.data(), data.size(), dataLength, key, keyNumber);
 }
 

@@ -13,7 +13,9 @@ constexpr std::size_t kMaxKeyLength = 255;
 constexpr uint16_t kKnownKeyFlags = kKeyDuplicates | kKeyModifiable | kKeyBinary | kKeySegmented |
                                     kKeyDescending | kKeyExtendedType;
 
-bool IsIntegerType(uint8_t type) { return type == kTypeInteger || type == kTypeAutoIncrement; }
+bool IsIntegerType(uint8_t type) {
+  return type == kTypeInteger || type == kTypeAutoIncrement;
+}
 
 bool ValidLength(uint8_t type, uint16_t length) {
   switch (type) {
@@ -121,8 +123,8 @@ int ParseLayout(std::string_view spec, Layout& layout) {
     if (key.length > kMaxKeyLength) return kKeyLengthError;
     if (key.autoIncrement && (key.segments.size() != 1 || key.duplicates)) return kKeyLengthError;
     const Segment& first = key.segments.front();
-    key.integerColumn = key.segments.size() == 1 && IsIntegerType(first.type) &&
-                        !(first.flags & kKeyDescending);
+    key.integerColumn =
+        key.segments.size() == 1 && IsIntegerType(first.type) && !(first.flags & kKeyDescending);
     layout.keys.push_back(std::move(key));
   }
   layout.spec.assign(spec.data(), at);

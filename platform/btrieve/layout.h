@@ -42,7 +42,8 @@ struct KeyValue {
   int64_t integer = 0;
   std::string bytes;
   bool operator==(const KeyValue& other) const {
-    return isInteger == other.isInteger && (isInteger ? integer == other.integer : bytes == other.bytes);
+    return isInteger == other.isInteger &&
+           (isInteger ? integer == other.integer : bytes == other.bytes);
   }
 };
 

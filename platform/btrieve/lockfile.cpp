@@ -7,7 +7,6 @@
 
 #include <cerrno>
 
-
 namespace btr::detail {
 namespace {
 
@@ -26,14 +25,17 @@ struct flock Range(int64_t offset, short type) {
 }
 
 bool SameFile(int fd, const std::string& path) {
-  struct stat byFd {}, byPath {};
+  struct stat byFd {
+  }, byPath{};
   if (fstat(fd, &byFd) != 0 || stat(path.c_str(), &byPath) != 0) return false;
   return byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino;
 }
 
 }  // namespace
 
-LockFile::~LockFile() { Close(); }
+LockFile::~LockFile() {
+  Close();
+}
 
 bool LockFile::SetLock(int64_t offset, short type, bool wait) {
   struct flock lock = Range(offset, type);
@@ -92,7 +94,9 @@ void LockFile::SetWriter(bool writer) {
   SetLock(kWriterByte, writer ? F_RDLCK : F_UNLCK, false);
 }
 
-bool LockFile::OthersWriting() const { return Conflicts(kWriterByte, F_WRLCK); }
+bool LockFile::OthersWriting() const {
+  return Conflicts(kWriterByte, F_WRLCK);
+}
 
 void LockFile::SetWaiting(bool waiting) {
   if (fd_ < 0 || waiting == waiting_) return;
@@ -100,7 +104,9 @@ void LockFile::SetWaiting(bool waiting) {
   SetLock(kWaitingByte, waiting ? F_RDLCK : F_UNLCK, false);
 }
 
-bool LockFile::OthersWaiting() const { return Conflicts(kWaitingByte, F_WRLCK); }
+bool LockFile::OthersWaiting() const {
+  return Conflicts(kWaitingByte, F_WRLCK);
+}
 
 bool LockFile::LockRecord(int64_t position, bool wait) {
   if (fd_ < 0) return true;

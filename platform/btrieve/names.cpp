@@ -24,7 +24,7 @@ int OpenStatusFromDos(int error) {
 
 int CreateStatusFromDos(int error) {
   return error == dos::kBadFileName || error == dos::kBadFileNameOrNumber ? kInvalidFileName
-                                                                         : kCreateError;
+                                                                          : kCreateError;
 }
 
 std::string AbsoluteHostPath(std::string_view name) {
@@ -38,8 +38,8 @@ int ResolveDos(std::string_view name, bool create, ResolvedName& resolved) {
   resolved.kind = NameMode::kDos;
   int error = dos::FullDosPath(name, resolved.canonical);
   if (error != 0) return create ? CreateStatusFromDos(error) : OpenStatusFromDos(error);
-  error = dos::HostPath(resolved.canonical, create ? dos::PathUse::kCreate : dos::PathUse::kExisting,
-                        resolved.host);
+  error = dos::HostPath(resolved.canonical,
+                        create ? dos::PathUse::kCreate : dos::PathUse::kExisting, resolved.host);
   if (error != 0) return create ? CreateStatusFromDos(error) : OpenStatusFromDos(error);
   dos::DriveInfo drive;
   resolved.readOnlyMedium = dos::LookupDrive(resolved.canonical[0], drive) == 0 && drive.readOnly;
@@ -62,19 +62,24 @@ int ResolveHost(std::string_view name, bool create, ResolvedName& resolved) {
 
 }  // namespace
 
-std::string_view NameFromKeyBuffer(const std::string& key) {
-  std::size_t end = key.find_first_of(std::string_view(" \0", 2));
-  return std::string_view(key).substr(0, end);
+std::string_view NameFromKeyBuffer(const std::string& key, NameMode kind) {
+  std::string_view name(key);
+  if (kind == NameMode::kDos) return name.substr(0, name.find_first_of(std::string_view(" \0", 2)));
+  name = name.substr(0, name.find('\0'));
+  std::size_t last = name.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
 }
 
 int ResolveForOpen(std::string_view name, NameMode kind, ResolvedName& resolved) {
   if (name.empty()) return kInvalidFileName;
-  return kind == NameMode::kDos ? ResolveDos(name, false, resolved) : ResolveHost(name, false, resolved);
+  return kind == NameMode::kDos ? ResolveDos(name, false, resolved)
+                                : ResolveHost(name, false, resolved);
 }
 
 int ResolveForCreate(std::string_view name, NameMode kind, ResolvedName& resolved) {
   if (name.empty()) return kInvalidFileName;
-  return kind == NameMode::kDos ? ResolveDos(name, true, resolved) : ResolveHost(name, true, resolved);
+  return kind == NameMode::kDos ? ResolveDos(name, true, resolved)
+                                : ResolveHost(name, true, resolved);
 }
 
 }  // namespace btr::detail

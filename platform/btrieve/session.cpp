@@ -26,14 +26,14 @@ constexpr int kBusyGiveUpMs = 20000;
 
 // ---- Position block layout --------------------------------------------------------------------
 constexpr char kMagic[4] = {'T', 'b', 'R', 'm'};
-constexpr std::size_t kInstanceAt = 4;   // 8 bytes: the process image that opened it
-constexpr std::size_t kSlotAt = 12;      // 4 bytes: handle slot in that image
-constexpr std::size_t kSerialAt = 16;    // 4 bytes
-constexpr std::size_t kModeAt = 20;      // 1 byte, signed
-constexpr std::size_t kKindAt = 21;      // 1 byte: 0 DOS name, 1 host path, 2 not reopenable
-constexpr std::size_t kKeyNumberAt = 22; // 2 bytes, signed
-constexpr std::size_t kPositionAt = 24;  // 8 bytes
-constexpr std::size_t kFlagsAt = 32;     // 1 byte: 1 has a current record
+constexpr std::size_t kInstanceAt = 4;    // 8 bytes: the process image that opened it
+constexpr std::size_t kSlotAt = 12;       // 4 bytes: handle slot in that image
+constexpr std::size_t kSerialAt = 16;     // 4 bytes
+constexpr std::size_t kModeAt = 20;       // 1 byte, signed
+constexpr std::size_t kKindAt = 21;       // 1 byte: 0 DOS name, 1 host path, 2 not reopenable
+constexpr std::size_t kKeyNumberAt = 22;  // 2 bytes, signed
+constexpr std::size_t kPositionAt = 24;   // 8 bytes
+constexpr std::size_t kFlagsAt = 32;      // 1 byte: 1 has a current record
 constexpr std::size_t kNameAt = 36;
 constexpr std::size_t kNameRoom = kPositionBlockSize - kNameAt;
 
@@ -93,8 +93,12 @@ State& S() {
   return *state;
 }
 
-void BeforeFork() { S().mutex.lock(); }
-void AfterForkParent() { S().mutex.unlock(); }
+void BeforeFork() {
+  S().mutex.lock();
+}
+void AfterForkParent() {
+  S().mutex.unlock();
+}
 
 // A forked child is a new process: its copies of the parent's connections and locks are not its
 // own. It forgets them; position blocks it inherited reopen their files on first use.
@@ -200,10 +204,13 @@ void Count(Database& db, int mode, int delta) {
   if (mode == kModeAccelerated) db.accelerated += delta;
 }
 
+// Program end or chain: every group committed, every file closed. Should the program go on (a
+// chain that failed), its position blocks reopen their files as a new program's would.
 void TerminateHook() {
   CommitPending();
   SessionLock lock;
   CloseAll();
+  S().instance = NewInstance();
 }
 
 void RegisterTerminateHook() {
@@ -222,10 +229,14 @@ std::shared_ptr<Database> FindDatabase(dev_t device, ino_t inode) {
 
 int StatusFromProbe(FileKind kind) {
   switch (kind) {
-    case FileKind::kMissing: return kFileNotFound;
-    case FileKind::kForeign: return kNotRecordManagerFile;
-    case FileKind::kUnreadable: return kPermissionError;
-    case FileKind::kOurs: return kOk;
+    case FileKind::kMissing:
+      return kFileNotFound;
+    case FileKind::kForeign:
+      return kNotRecordManagerFile;
+    case FileKind::kUnreadable:
+      return kPermissionError;
+    case FileKind::kOurs:
+      return kOk;
   }
   return kIoError;
 }
@@ -330,7 +341,8 @@ void WriteBlock(std::string& block, const Handle& handle, uint32_t slot, uint32_
 }
 
 bool IsOurBlock(const std::string& block) {
-  return block.size() == kPositionBlockSize && std::memcmp(block.data(), kMagic, sizeof kMagic) == 0;
+  return block.size() == kPositionBlockSize &&
+         std::memcmp(block.data(), kMagic, sizeof kMagic) == 0;
 }
 
 // A block from another process image: reopen its file by name and mode, and take its position.
@@ -348,8 +360,9 @@ Handle* Reopen(std::string& block, int& status) {
   if (status != kOk) return nullptr;
   Cursor& cursor = handle->cursor;
   cursor.position = static_cast<int64_t>(GetU64(block, kPositionAt));
-  cursor.keyNumber = static_cast<int16_t>(static_cast<unsigned char>(block[kKeyNumberAt]) |
-                                          (static_cast<unsigned char>(block[kKeyNumberAt + 1]) << 8));
+  cursor.keyNumber =
+      static_cast<int16_t>(static_cast<unsigned char>(block[kKeyNumberAt]) |
+                           (static_cast<unsigned char>(block[kKeyNumberAt + 1]) << 8));
   cursor.hasCurrent = (block[kFlagsAt] & 1) != 0;
   Handle* raw = handle.get();
   uint32_t serial = 0;
@@ -360,10 +373,16 @@ Handle* Reopen(std::string& block, int& status) {
 
 }  // namespace
 
-SessionLock::SessionLock() { S().mutex.lock(); }
-SessionLock::~SessionLock() { S().mutex.unlock(); }
+SessionLock::SessionLock() {
+  S().mutex.lock();
+}
+SessionLock::~SessionLock() {
+  S().mutex.unlock();
+}
 
-NameMode CurrentNameMode() { return S().nameMode; }
+NameMode CurrentNameMode() {
+  return S().nameMode;
+}
 
 int OpenBlock(std::string& positionBlock, const ResolvedName& name, int mode) {
   std::unique_ptr<Handle> handle;
@@ -439,7 +458,8 @@ int CreateFile(const ResolvedName& name, const Layout& layout, bool keepExisting
   }
   int status = Store::Create(name.host, layout);
   if (status != kOk) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((name.host + suffix).c_str());
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      unlink((name.host + suffix).c_str());
   }
   return status;
 }

@@ -25,8 +25,9 @@ struct ResolvedName {
   std::string host;
   bool readOnlyMedium = false;  // nothing may be written there, not even side files
 };
-// The name in an open's or create's key buffer: up to the first blank or NUL.
-std::string_view NameFromKeyBuffer(const std::string& key);
+// The name in an open's or create's key buffer: a DOS name ends at the first blank or NUL; a host
+// path at the first NUL, without trailing blanks (host paths may hold blanks).
+std::string_view NameFromKeyBuffer(const std::string& key, NameMode kind);
 int ResolveForOpen(std::string_view name, NameMode kind, ResolvedName& resolved);
 int ResolveForCreate(std::string_view name, NameMode kind, ResolvedName& resolved);
 

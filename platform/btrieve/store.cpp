@@ -18,7 +18,9 @@ constexpr uint32_t kApplicationId = 0x54425254;  // "TBRT"
 constexpr int kSchemaVersion = 1;
 constexpr char kSqliteMagic[] = "SQLite format 3";
 
-std::string Column(int key) { return "k" + std::to_string(key); }
+std::string Column(int key) {
+  return "k" + std::to_string(key);
+}
 
 uint32_t BigEndian32(const unsigned char* bytes) {
   return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
@@ -88,7 +90,8 @@ int StatusFromSqlite(int code) {
 
 FileKind ProbeFile(const std::string& path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? FileKind::kMissing : FileKind::kUnreadable;
+  if (stat(path.c_str(), &info) != 0)
+    return errno == ENOENT ? FileKind::kMissing : FileKind::kUnreadable;
   if (!S_ISREG(info.st_mode)) return FileKind::kForeign;
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FileKind::kUnreadable;
@@ -100,18 +103,19 @@ FileKind ProbeFile(const std::string& path) {
   return BigEndian32(header + 68) == kApplicationId ? FileKind::kOurs : FileKind::kForeign;
 }
 
-Store::~Store() { Close(); }
+Store::~Store() {
+  Close();
+}
 
 int Store::Create(const std::string& path, const Layout& layout) {
   sqlite3* db = nullptr;
-  int code = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-  std::string sql = "PRAGMA journal_mode=WAL; BEGIN; PRAGMA application_id=" +
-                    std::to_string(kApplicationId) +
-                    "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                    "; CREATE TABLE layout(spec BLOB NOT NULL);"
-                    " CREATE TABLE records(pos INTEGER PRIMARY KEY, data BLOB NOT NULL";
+  int code = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::string sql =
+      "PRAGMA journal_mode=WAL; BEGIN; PRAGMA application_id=" + std::to_string(kApplicationId) +
+      "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+      "; CREATE TABLE layout(spec BLOB NOT NULL);"
+      " CREATE TABLE records(pos INTEGER PRIMARY KEY, data BLOB NOT NULL";
   for (std::size_t k = 0; k < layout.keys.size(); ++k) sql += ", " + Column(static_cast<int>(k));
   sql += ");";
   for (std::size_t k = 0; k < layout.keys.size(); ++k) {
@@ -298,7 +302,9 @@ void Store::Rollback() {
   if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-bool Store::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+bool Store::inTransaction() const {
+  return db_ && !sqlite3_get_autocommit(db_);
+}
 
 int Store::SeekOnce(int key, Seek how, const KeyValue* value, int64_t position, RowView& row) {
   int slot = kGeneralSlots + key * kSlotsPerKey + static_cast<int>(how);
@@ -306,19 +312,24 @@ int Store::SeekOnce(int key, Seek how, const KeyValue* value, int64_t position, 
     std::string c = Column(key);
     std::string sql = "SELECT pos, data FROM records ";
     switch (how) {
-      case Seek::kEqual: return sql + "WHERE " + c + " = ?1 ORDER BY pos LIMIT 1";
-      case Seek::kNext: return sql + "WHERE " + c + " = ?1 AND pos > ?2 ORDER BY pos LIMIT 1";
+      case Seek::kEqual:
+        return sql + "WHERE " + c + " = ?1 ORDER BY pos LIMIT 1";
+      case Seek::kNext:
+        return sql + "WHERE " + c + " = ?1 AND pos > ?2 ORDER BY pos LIMIT 1";
       case Seek::kPrevious:
         return sql + "WHERE " + c + " = ?1 AND pos < ?2 ORDER BY pos DESC LIMIT 1";
-      case Seek::kGreater: return sql + "WHERE " + c + " > ?1 ORDER BY " + c + ", pos LIMIT 1";
+      case Seek::kGreater:
+        return sql + "WHERE " + c + " > ?1 ORDER BY " + c + ", pos LIMIT 1";
       case Seek::kGreaterOrEqual:
         return sql + "WHERE " + c + " >= ?1 ORDER BY " + c + ", pos LIMIT 1";
       case Seek::kLess:
         return sql + "WHERE " + c + " < ?1 ORDER BY " + c + " DESC, pos DESC LIMIT 1";
       case Seek::kLessOrEqual:
         return sql + "WHERE " + c + " <= ?1 ORDER BY " + c + " DESC, pos DESC LIMIT 1";
-      case Seek::kFirst: return sql + "ORDER BY " + c + ", pos LIMIT 1";
-      case Seek::kLast: return sql + "ORDER BY " + c + " DESC, pos DESC LIMIT 1";
+      case Seek::kFirst:
+        return sql + "ORDER BY " + c + ", pos LIMIT 1";
+      case Seek::kLast:
+        return sql + "ORDER BY " + c + " DESC, pos DESC LIMIT 1";
     }
     return sql;
   });
@@ -340,30 +351,15 @@ int Store::SeekKey(int key, Seek how, const KeyValue* value, int64_t position, R
 }
 
 int Store::StepTo(Step how, int64_t position, RowView& row) {
+  static const char* const kSql[] = {
+      "SELECT pos, data FROM records ORDER BY pos LIMIT 1",
+      "SELECT pos, data FROM records ORDER BY pos DESC LIMIT 1",
+      "SELECT pos, data FROM records WHERE pos > ?1 ORDER BY pos LIMIT 1",
+      "SELECT pos, data FROM records WHERE pos < ?1 ORDER BY pos DESC LIMIT 1"};
   ReleaseRow();
-  sqlite3_stmt* statement = nullptr;
-  switch (how) {
-    case Step::kFirst:
-      statement = Cached(kStepFirstSlot, [] {
-        return std::string("SELECT pos, data FROM records ORDER BY pos LIMIT 1");
-      });
-      break;
-    case Step::kLast:
-      statement = Cached(kStepLastSlot, [] {
-        return std::string("SELECT pos, data FROM records ORDER BY pos DESC LIMIT 1");
-      });
-      break;
-    case Step::kNext:
-      statement = Cached(kStepNextSlot, [] {
-        return std::string("SELECT pos, data FROM records WHERE pos > ?1 ORDER BY pos LIMIT 1");
-      });
-      break;
-    case Step::kPrevious:
-      statement = Cached(kStepPreviousSlot, [] {
-        return std::string("SELECT pos, data FROM records WHERE pos < ?1 ORDER BY pos DESC LIMIT 1");
-      });
-      break;
-  }
+  int index = static_cast<int>(how);  // the step slots follow the order of Step
+  sqlite3_stmt* statement =
+      Cached(kStepFirstSlot + index, [index] { return std::string(kSql[index]); });
   if (!statement) return kIoError;
   if (how == Step::kNext || how == Step::kPrevious) sqlite3_bind_int64(statement, 1, position);
   return FetchOne(statement, row);
@@ -371,9 +367,8 @@ int Store::StepTo(Step how, int64_t position, RowView& row) {
 
 int Store::ReadAt(int64_t position, RowView& row) {
   ReleaseRow();
-  sqlite3_stmt* statement = Cached(kReadAtSlot, [] {
-    return std::string("SELECT pos, data FROM records WHERE pos = ?1");
-  });
+  sqlite3_stmt* statement = Cached(
+      kReadAtSlot, [] { return std::string("SELECT pos, data FROM records WHERE pos = ?1"); });
   if (!statement) return kIoError;
   sqlite3_bind_int64(statement, 1, position);
   return FetchOne(statement, row);
@@ -393,40 +388,39 @@ int Store::KeyAt(int key, int64_t position, KeyValue& value) {
   return code == SQLITE_ROW ? kOk : StatusFromSqlite(code);
 }
 
-int Store::MaxKey(int key, int64_t& value) {
-  ReleaseRow();
-  sqlite3_stmt* statement = Cached(kGeneralSlots + key * kSlotsPerKey + kMaxKeySlot, [key] {
-    return "SELECT max(" + Column(key) + ") FROM records";
-  });
+int Store::Scalar(sqlite3_stmt* statement, int64_t& value) {
+  value = 0;
   if (!statement) return kIoError;
   int code = sqlite3_step(statement);
-  value = code == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+  if (code == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);  // 0 for NULL
   sqlite3_reset(statement);
   return code == SQLITE_ROW ? kOk : StatusFromSqlite(code);
+}
+
+int Store::MaxKey(int key, int64_t& value) {
+  ReleaseRow();
+  return Scalar(Cached(kGeneralSlots + key * kSlotsPerKey + kMaxKeySlot,
+                       [key] { return "SELECT max(" + Column(key) + ") FROM records"; }),
+                value);
 }
 
 int Store::Count(int64_t& count) {
   ReleaseRow();
-  sqlite3_stmt* statement = Cached(kCountSlot, [] { return std::string("SELECT count(*) FROM records"); });
-  if (!statement) return kIoError;
-  int code = sqlite3_step(statement);
-  count = code == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
-  sqlite3_reset(statement);
-  return code == SQLITE_ROW ? kOk : StatusFromSqlite(code);
+  return Scalar(Cached(kCountSlot, [] { return std::string("SELECT count(*) FROM records"); }),
+                count);
 }
 
 int64_t Store::PositionBound() {
   ReleaseRow();
-  sqlite3_stmt* statement =
-      Cached(kMaxPositionSlot, [] { return std::string("SELECT max(pos) FROM records"); });
-  int64_t bound = -1;
-  if (statement && sqlite3_step(statement) == SQLITE_ROW) bound = sqlite3_column_int64(statement, 0);
-  if (statement) sqlite3_reset(statement);
-  if (bound >= 0) return bound;
+  int64_t bound = 0;
+  if (Scalar(Cached(kMaxPositionSlot, [] { return std::string("SELECT max(pos) FROM records"); }),
+             bound) == kOk) {
+    return bound;
+  }
   // The table's last page cannot be read: no record lies beyond one per 16 bytes of file.
   int64_t pages = 0;
   sqlite3_stmt* count = Prepare("PRAGMA page_count");
-  if (count && sqlite3_step(count) == SQLITE_ROW) pages = sqlite3_column_int64(count, 0);
+  Scalar(count, pages);
   sqlite3_finalize(count);
   return pages * 4096 / 16 + 1000;
 }
@@ -477,7 +471,8 @@ int Store::Update(int64_t position, const char* data, std::size_t length,
 
 int Store::Delete(int64_t position) {
   ReleaseRow();
-  sqlite3_stmt* statement = Cached(kDeleteSlot, [] { return std::string("DELETE FROM records WHERE pos = ?1"); });
+  sqlite3_stmt* statement =
+      Cached(kDeleteSlot, [] { return std::string("DELETE FROM records WHERE pos = ?1"); });
   if (!statement) return kIoError;
   sqlite3_bind_int64(statement, 1, position);
   int status = Run(statement);

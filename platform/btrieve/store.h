@@ -21,7 +21,17 @@ struct RowView {
   std::size_t length = 0;
 };
 
-enum class Seek { kEqual, kNext, kPrevious, kGreater, kGreaterOrEqual, kLess, kLessOrEqual, kFirst, kLast };
+enum class Seek {
+  kEqual,
+  kNext,
+  kPrevious,
+  kGreater,
+  kGreaterOrEqual,
+  kLess,
+  kLessOrEqual,
+  kFirst,
+  kLast
+};
 enum class Step { kFirst, kLast, kNext, kPrevious };
 
 // What kind of database file a path holds.
@@ -76,8 +86,18 @@ class Store {
 
  private:
   enum Slot : int {
-    kBeginSlot, kCommitSlot, kStepFirstSlot, kStepLastSlot, kStepNextSlot, kStepPreviousSlot,
-    kReadAtSlot, kCountSlot, kMaxPositionSlot, kInsertSlot, kDeleteSlot, kGeneralSlots
+    kBeginSlot,
+    kCommitSlot,
+    kStepFirstSlot,
+    kStepLastSlot,
+    kStepNextSlot,
+    kStepPreviousSlot,
+    kReadAtSlot,
+    kCountSlot,
+    kMaxPositionSlot,
+    kInsertSlot,
+    kDeleteSlot,
+    kGeneralSlots
   };
   enum KeySlot : int { kKeyAtSlot = 9, kMaxKeySlot = 10, kSlotsPerKey = 11 };  // 0-8: Seek
 
@@ -87,6 +107,7 @@ class Store {
   sqlite3_stmt* Cached(int slot, Sql sql);
   static int BusyThunk(void* store, int attempt);
   int FetchOne(sqlite3_stmt* statement, RowView& row);
+  int Scalar(sqlite3_stmt* statement, int64_t& value);  // one integer (NULL: 0)
   int Run(sqlite3_stmt* statement);
   int Exec(const char* sql);
   int LoadLayout();
@@ -98,7 +119,7 @@ class Store {
   Layout layout_;
   std::vector<sqlite3_stmt*> slots_;
   std::map<uint32_t, sqlite3_stmt*> updates_;  // by the set of changed keys
-  sqlite3_stmt* active_ = nullptr;  // the statement whose row was handed out
+  sqlite3_stmt* active_ = nullptr;             // the statement whose row was handed out
   BusyHook busyHook_ = nullptr;
   void* busyContext_ = nullptr;
 };

@@ -13,6 +13,7 @@
 
 #include "platform/console/terminal.h"
 #include "platform/dos/dos.h"
+#include "platform/exec/exec.h"
 
 namespace con {
 namespace {
@@ -115,6 +116,10 @@ void Init() {
     c.state = MapOrPrivate();
     c.state->rows = static_cast<uint8_t>(detail::RowsFromEnvironment());
     dos::OnTerminate(Shutdown);
+    // A child program that is not one of ours (a command shell) gets the terminal in its normal
+    // mode; DOS's display-line answer follows the console's rows.
+    exec::SetChildHooks(SuspendTerminal, ResumeTerminal);
+    dos::SetDisplayLinesProvider([] { return Rows(); });
   }
   if (detail::Env("TB_CONSOLE") != "headless") c.terminal = detail::Terminal::Open();
   RouteStandardOutput(c);

@@ -93,9 +93,10 @@ void PrepareRestore(int fd) {
   g_restoreFd = fd;
 }
 
-// ncursesw draws Unicode only under a UTF-8 character type.
+// ncursesw draws Unicode only under a UTF-8 character type. Only the character type changes:
+// numbers keep being written and read in the C locale.
 void UseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   if (codeset && std::strcmp(codeset, "UTF-8") == 0) return;
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");

@@ -24,7 +24,9 @@ std::string FixtureSpec() {
                {22, 2, btr::kKeyExtendedType | btr::kKeyModifiable, btr::kTypeInteger}});
 }
 
-std::string Key1(const std::string& text) { return text + std::string(17 - text.size(), ' '); }
+std::string Key1(const std::string& text) {
+  return text + std::string(17 - text.size(), ' ');
+}
 std::string Key2(int16_t value) {
   std::string key(2, '\0');
   PutU16(key, 0, static_cast<uint16_t>(value));
@@ -52,9 +54,12 @@ class RecordManagerTest : public ::testing::Test {
     ASSERT_EQ(file_.Open(path_), 0);
     // Physical order b1 a1 b2 e1 b3 c1.
     for (const auto& [key1, key2, tag] :
-         std::vector<std::tuple<std::string, int16_t, std::string>>{
-             {"BB", 300, "b1"}, {"AA", -5, "a1"}, {"BB", 7, "b2"},
-             {"EE", -300, "e1"}, {"BB", 0, "b3"}, {"CC", 20, "c1"}}) {
+         std::vector<std::tuple<std::string, int16_t, std::string>>{{"BB", 300, "b1"},
+                                                                    {"AA", -5, "a1"},
+                                                                    {"BB", 7, "b2"},
+                                                                    {"EE", -300, "e1"},
+                                                                    {"BB", 0, "b3"},
+                                                                    {"CC", 20, "c1"}}) {
       ASSERT_EQ(file_.Insert(Record(key1, key2, tag)), 0);
     }
   }
@@ -86,8 +91,12 @@ TEST_F(RecordManagerTest, KeyRelationsStepsAndPositionsWalkTheFixture) {
        {{5, 1, Key1("CC")}, {7, 1, ""}, {7, 1, ""}, {7, 1, ""}, {7, 1, ""}, {7, 1, ""}},
        "c1 b3 b2 b1 a1 #9"},
       {"greater, greater or equal, less, less or equal on a duplicated value",
-       {{8, 1, Key1("BB")}, {9, 1, Key1("BB")}, {10, 1, Key1("BB")}, {11, 1, Key1("BB")},
-        {11, 1, Key1("BC")}, {9, 1, Key1("BA")}},
+       {{8, 1, Key1("BB")},
+        {9, 1, Key1("BB")},
+        {10, 1, Key1("BB")},
+        {11, 1, Key1("BB")},
+        {11, 1, Key1("BC")},
+        {9, 1, Key1("BA")}},
        "c1 b1 a1 b3 b3 b1"},
       {"first, last and the ends of the key",
        {{12, 1, ""}, {13, 1, ""}, {5, 1, Key1("DD")}, {8, 1, Key1("EE")}, {10, 1, Key1("AA")}},
@@ -96,12 +105,24 @@ TEST_F(RecordManagerTest, KeyRelationsStepsAndPositionsWalkTheFixture) {
        {{12, 2, ""}, {6, 2, ""}, {6, 2, ""}, {6, 2, ""}, {6, 2, ""}, {6, 2, ""}, {6, 2, ""}},
        "e1 a1 b3 b2 c1 b1 #9"},
       {"integer relations around zero",
-       {{5, 2, Key2(7)}, {8, 2, Key2(0)}, {10, 2, Key2(0)}, {11, 2, Key2(-6)}, {13, 2, ""},
+       {{5, 2, Key2(7)},
+        {8, 2, Key2(0)},
+        {10, 2, Key2(0)},
+        {11, 2, Key2(-6)},
+        {13, 2, ""},
         {7, 2, ""}},
        "b2 b2 a1 e1 b1 c1"},
       {"steps in physical order both ways",
-       {{33, 0, ""}, {24, 0, ""}, {24, 0, ""}, {24, 0, ""}, {24, 0, ""}, {24, 0, ""},
-        {24, 0, ""}, {34, 0, ""}, {35, 0, ""}, {35, 0, ""}},
+       {{33, 0, ""},
+        {24, 0, ""},
+        {24, 0, ""},
+        {24, 0, ""},
+        {24, 0, ""},
+        {24, 0, ""},
+        {24, 0, ""},
+        {34, 0, ""},
+        {35, 0, ""},
+        {35, 0, ""}},
        "b1 a1 b2 e1 b3 c1 #9 c1 b3 e1"},
       {"step next after a keyed read goes on in physical order",
        {{5, 1, Key1("EE")}, {24, 0, ""}, {24, 0, ""}, {24, 0, ""}},
@@ -186,10 +207,12 @@ TEST_F(RecordManagerTest, ShortBuffersGetWhatFitsAndLongOnesTheRecordLength) {
 TEST_F(RecordManagerTest, RefusesInvalidCalls) {
   EXPECT_EQ(file_.Get(btr::kOpGetEqual, Key1("AA"), 7, kLength).status, btr::kInvalidKeyNumber);
   EXPECT_EQ(file_.Simple(99), btr::kInvalidOperation);
-  EXPECT_EQ(file_.Do(btr::kOpInsert + btr::kLockWaitBias, Record("ZZ", 1, "zz"), Key1(""), 1).status,
-            btr::kInvalidOperation);
-  EXPECT_EQ(file_.Get(btr::kOpGetFirst + btr::kKeyOnlyBias + btr::kLockNoWaitBias, Key1(""), 1).status,
-            btr::kInvalidOperation);
+  EXPECT_EQ(
+      file_.Do(btr::kOpInsert + btr::kLockWaitBias, Record("ZZ", 1, "zz"), Key1(""), 1).status,
+      btr::kInvalidOperation);
+  EXPECT_EQ(
+      file_.Get(btr::kOpGetFirst + btr::kKeyOnlyBias + btr::kLockNoWaitBias, Key1(""), 1).status,
+      btr::kInvalidOperation);
   File stranger;
   stranger.block = std::string(btr::kPositionBlockSize, 'x');
   EXPECT_EQ(stranger.Get(btr::kOpGetFirst, Key1(""), 1).status, btr::kNotOpen);
@@ -256,11 +279,13 @@ TEST_F(RecordManagerTest, UpdateAndDeleteFollowTheKeyRules) {
 TEST_F(RecordManagerTest, SegmentedKeysOrderSegmentBySegment) {
   // Key 0: 2-byte string, then a 2-byte integer in descending order.
   std::string path = dir_ / "SEG.BTV";
-  ASSERT_EQ(File::Create(path, Spec(8, 1,
-                                    {{1, 2, btr::kKeySegmented | btr::kKeyDuplicates},
-                                     {3, 2, btr::kKeyExtendedType | btr::kKeyDescending | btr::kKeyDuplicates,
-                                      btr::kTypeInteger}})),
-            0);
+  ASSERT_EQ(
+      File::Create(path,
+                   Spec(8, 1,
+                        {{1, 2, btr::kKeySegmented | btr::kKeyDuplicates},
+                         {3, 2, btr::kKeyExtendedType | btr::kKeyDescending | btr::kKeyDuplicates,
+                          btr::kTypeInteger}})),
+      0);
   File file;
   ASSERT_EQ(file.Open(path), 0);
   for (auto [text, number, tag] : std::vector<std::tuple<std::string, int16_t, std::string>>{
@@ -390,17 +415,19 @@ TEST(RecordManagerReadOnly, ReadsButCannotWrite) {
 
 TEST(RecordManagerForeign, FilesThatAreNotOursAnswer30AndMissingOnes12) {
   TempDir dir;
-  WriteFile(dir / "TEXT.BTV", "just some text, long enough to have a header of a hundred bytes "
-                              "or so, which it is not one of ours at all.........");
+  WriteFile(dir / "TEXT.BTV",
+            "just some text, long enough to have a header of a hundred bytes "
+            "or so, which it is not one of ours at all.........");
   WriteFile(dir / "EMPTY.BTV", "");
   sqlite3* db = nullptr;
   sqlite3_open((dir / "OTHER.BTV").c_str(), &db);
   sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  const std::pair<const char*, int> cases[] = {
-      {"TEXT.BTV", btr::kNotRecordManagerFile},  {"EMPTY.BTV", btr::kNotRecordManagerFile},
-      {"OTHER.BTV", btr::kNotRecordManagerFile}, {"MISSING.BTV", btr::kFileNotFound},
-      {"NODIR/X.BTV", btr::kFileNotFound}};
+  const std::pair<const char*, int> cases[] = {{"TEXT.BTV", btr::kNotRecordManagerFile},
+                                               {"EMPTY.BTV", btr::kNotRecordManagerFile},
+                                               {"OTHER.BTV", btr::kNotRecordManagerFile},
+                                               {"MISSING.BTV", btr::kFileNotFound},
+                                               {"NODIR/X.BTV", btr::kFileNotFound}};
   for (const auto& [name, expected] : cases) {
     SCOPED_TRACE(name);
     File file;
@@ -434,7 +461,8 @@ TEST(RecordManagerDamaged, WritingOpensAnswer42AndStepsWalkOverTheDamage) {
   }
   close(fd);
 
-  for (int mode : {btr::kModeNormal, btr::kModeAccelerated, btr::kModeVerify, btr::kModeExclusive}) {
+  for (int mode :
+       {btr::kModeNormal, btr::kModeAccelerated, btr::kModeVerify, btr::kModeExclusive}) {
     File file;
     EXPECT_EQ(file.Open(path, mode), btr::kFileDamaged) << "mode " << mode;
   }
@@ -455,7 +483,8 @@ TEST(RecordManagerDamaged, WritingOpensAnswer42AndStepsWalkOverTheDamage) {
   EXPECT_GT(whole, 1000);
   EXPECT_GT(errors, 0);
   Reply keyed = reader.Get(btr::kOpGetEqual, Key1("BA1500"), 1, 200);
-  EXPECT_TRUE(keyed.status == 0 || keyed.status == btr::kIoError || keyed.status == btr::kKeyNotFound)
+  EXPECT_TRUE(keyed.status == 0 || keyed.status == btr::kIoError ||
+              keyed.status == btr::kKeyNotFound)
       << keyed.status;
 }
 

@@ -24,7 +24,9 @@ void MakeFixture(const std::string& path) {
   ASSERT_EQ(file.Close(), 0);
 }
 
-int GetStatus(File& file, int op, const char* key) { return file.Get(op, key, 0, 8).status; }
+int GetStatus(File& file, int op, const char* key) {
+  return file.Get(op, key, 0, 8).status;
+}
 
 TEST(RecordManagerProcesses, OpenModesKeepEachOtherOutUntilTheHolderEnds) {
   TempDir dir;
@@ -37,11 +39,16 @@ TEST(RecordManagerProcesses, OpenModesKeepEachOtherOutUntilTheHolderEnds) {
     int expected;
   };
   const ModeCase cases[] = {
-      {"exclusive keeps a normal open out", btr::kModeExclusive, btr::kModeNormal, btr::kFileLocked},
-      {"exclusive keeps a read-only open out", btr::kModeExclusive, btr::kModeReadOnly, btr::kFileLocked},
-      {"a normal open keeps an exclusive open out", btr::kModeNormal, btr::kModeExclusive, btr::kFileLocked},
-      {"a reader keeps an exclusive open out", btr::kModeReadOnly, btr::kModeExclusive, btr::kFileLocked},
-      {"a writer keeps a read-only open out", btr::kModeAccelerated, btr::kModeReadOnly, btr::kFileLocked},
+      {"exclusive keeps a normal open out", btr::kModeExclusive, btr::kModeNormal,
+       btr::kFileLocked},
+      {"exclusive keeps a read-only open out", btr::kModeExclusive, btr::kModeReadOnly,
+       btr::kFileLocked},
+      {"a normal open keeps an exclusive open out", btr::kModeNormal, btr::kModeExclusive,
+       btr::kFileLocked},
+      {"a reader keeps an exclusive open out", btr::kModeReadOnly, btr::kModeExclusive,
+       btr::kFileLocked},
+      {"a writer keeps a read-only open out", btr::kModeAccelerated, btr::kModeReadOnly,
+       btr::kFileLocked},
       {"a reader lets a writer in", btr::kModeReadOnly, btr::kModeNormal, 0},
       {"normal and verify opens share", btr::kModeNormal, btr::kModeVerify, 0},
       {"readers share", btr::kModeReadOnly, btr::kModeReadOnly, 0},
@@ -77,7 +84,7 @@ TEST(RecordManagerProcesses, RecordLocksHeldElsewhereAnswer84UntilReleased) {
     self.Signal();  // 1: holds b1
     self.Await();
     GetStatus(file, btr::kOpGetFirst, "    ");  // the next operation releases it
-    self.Signal();  // 2: released
+    self.Signal();                              // 2: released
     self.Await();
     if (GetStatus(file, btr::kOpGetEqual + btr::kLockWaitBias, "BB  ") != 0) return 3;
     self.Signal();  // 3: holds b1 again
@@ -152,7 +159,8 @@ TEST(RecordManagerProcesses, AcceleratedGroupsAreCommittedByTheTimerAndOthersWai
   ASSERT_EQ(file.Open(path), 0);
   ASSERT_TRUE(writer.Await());
   auto start = Clock::now();
-  while (GetStatus(file, btr::kOpGetEqual, "N1  ") != 0 && Clock::now() - start < std::chrono::seconds(3)) {
+  while (GetStatus(file, btr::kOpGetEqual, "N1  ") != 0 &&
+         Clock::now() - start < std::chrono::seconds(3)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(GetStatus(file, btr::kOpGetEqual, "N1  "), 0);
@@ -233,7 +241,8 @@ TEST(RecordManagerProcesses, AKilledWriterLeavesEveryRecordWhole) {
         EXPECT_TRUE(Whole(r.data)) << "record " << count;
       }
       EXPECT_EQ(count, kRecords);
-      EXPECT_EQ(check.Get(btr::kOpGetEqual, CounterRecord(kRecords - 1, 0).substr(4, 17), 1).status, 0);
+      EXPECT_EQ(check.Get(btr::kOpGetEqual, CounterRecord(kRecords - 1, 0).substr(4, 17), 1).status,
+                0);
       ASSERT_EQ(check.Close(), 0);
     }
   }
@@ -247,7 +256,8 @@ TEST(RecordManagerProcesses, APositionBlockWorksInTheNextProcess) {
   ASSERT_EQ(file.Open(path), 0);
   ASSERT_EQ(file.Get(btr::kOpGetEqual, "BB  ", 0, 8).data, "BB  b1  ");
   ASSERT_EQ(file.Get(btr::kOpGetNext, "    ", 0, 8).data, "BB  b2  ");
-  // The child is a new process that inherits only the bytes of the block (as a chain hands them on).
+  // The child is a new process that inherits only the bytes of the block (as a chain hands them
+  // on).
   Child next([&](Child&) {
     if (file.Get(btr::kOpGetNext, "    ", 0, 8).data != "BB  b3  ") return 1;
     if (file.Step(btr::kOpStepPrevious, 8).data != "CC  c1  ") return 2;

@@ -10,7 +10,10 @@ namespace {
 
 class BtutilTest : public ::testing::Test {
  protected:
-  std::string Path(const std::string& name) const { return tree_.driveDir('C') + "/" + name; }
+  // Host paths, with a blank in them as build directories may have.
+  std::string Path(const std::string& name) const {
+    return tree_.driveDir('C') + "/build out/" + name;
+  }
   tbtest::RunResult Run(const std::vector<std::string>& args) const {
     return tree_.run(tbtest::BinPath("btutil"), args);
   }
@@ -39,11 +42,9 @@ TEST_F(BtutilTest, StatPrintsTheDescriptionAndCreateFromItGivesTheSameFile) {
        "key 5 17 string duplicates modifiable\n",
        "record 116\npage 512\nflags 8\nkey 1 4 autoincrement\n"
        "key 5 17 string duplicates modifiable\n# records 0\n"},
-      {"variable-length menu file",
-       "record 166\nvariable\nkey 1 5 string\n",
+      {"variable-length menu file", "record 166\nvariable\nkey 1 5 string\n",
        "record 166\nvariable\npage 512\nkey 1 5 string\n# records 0\n"},
-      {"integer code-list key and a larger page",
-       "record 507\nkey 13 2 integer\n",
+      {"integer code-list key and a larger page", "record 507\nkey 13 2 integer\n",
        "record 507\npage 1024\nkey 13 2 integer\n# records 0\n"},
       {"segments",
        "record 20\npage 1024\nkey 1 2 string duplicates\nsegment 3 4 unsigned descending\n"
@@ -78,7 +79,8 @@ TEST_F(BtutilTest, SaveThenLoadRoundTripsEveryRecordByteForByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string input;
-    for (const std::string& record : c.records) input += std::to_string(record.size()) + "," + record + "\r\n";
+    for (const std::string& record : c.records)
+      input += std::to_string(record.size()) + "," + record + "\r\n";
     tbtest::WriteHostFile(Path("IN.TXT"), input);
     tbtest::WriteHostFile(Path("X.DSC"), c.description);
     for (const char* file : {"ONE.BTV", "TWO.BTV"}) {
@@ -106,20 +108,41 @@ TEST_F(BtutilTest, ReportsWhatIsWrongAndFails) {
     const char* message;
   };
   const Case cases[] = {
-      {"unknown word", "record 8\nkeys 1 4 string\n", "", {"create", Path("N.BTV"), Path("BAD.DSC")},
+      {"unknown word",
+       "record 8\nkeys 1 4 string\n",
+       "",
+       {"create", Path("N.BTV"), Path("BAD.DSC")},
        "line 2: unknown word \"keys\""},
-      {"unknown type", "record 8\nkey 1 4 text\n", "", {"create", Path("N.BTV"), Path("BAD.DSC")},
+      {"unknown type",
+       "record 8\nkey 1 4 text\n",
+       "",
+       {"create", Path("N.BTV"), Path("BAD.DSC")},
        "line 2: unknown key type \"text\""},
-      {"no record length", "key 1 4 string\n", "", {"create", Path("N.BTV"), Path("BAD.DSC")},
+      {"no record length",
+       "key 1 4 string\n",
+       "",
+       {"create", Path("N.BTV"), Path("BAD.DSC")},
        "no record length"},
-      {"layout the manager refuses", "record 8\nkey 7 4 string\n", "",
-       {"create", Path("N.BTV"), Path("BAD.DSC")}, "status 27"},
-      {"length past the end", "", "8,AAAA", {"load", Path("OK.BTV"), Path("BAD.TXT")},
+      {"layout the manager refuses",
+       "record 8\nkey 7 4 string\n",
+       "",
+       {"create", Path("N.BTV"), Path("BAD.DSC")},
+       "status 27"},
+      {"length past the end",
+       "",
+       "8,AAAA",
+       {"load", Path("OK.BTV"), Path("BAD.TXT")},
        "runs past the end"},
       {"no line end", "", "4,AAAAxx", {"load", Path("OK.BTV"), Path("BAD.TXT")}, "expected CR LF"},
-      {"wrong record length", "", "9,AAAABBBBC\r\n", {"load", Path("OK.BTV"), Path("BAD.TXT")},
+      {"wrong record length",
+       "",
+       "9,AAAABBBBC\r\n",
+       {"load", Path("OK.BTV"), Path("BAD.TXT")},
        "record 1 has 9 bytes"},
-      {"duplicate key", "", "8,AAAABBBB\r\n8,AAAACCCC\r\n", {"load", Path("OK.BTV"), Path("BAD.TXT")},
+      {"duplicate key",
+       "",
+       "8,AAAABBBB\r\n8,AAAACCCC\r\n",
+       {"load", Path("OK.BTV"), Path("BAD.TXT")},
        "record 2: status 5"},
       {"not a record-manager file", "", "", {"stat", Path("NOTOURS.BTV")}, "status 30"},
       {"missing file", "", "", {"save", Path("NONE.BTV"), Path("O.TXT")}, "status 12"},

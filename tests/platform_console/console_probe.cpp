@@ -152,7 +152,12 @@ int Poll() {
 }
 
 int PrintLines(int count) {
-  for (int i = 1; i <= count; ++i) std::cout << "line " << i << "\n";
+  for (int i = 1; i <= count; ++i) {  // through both of the C++ and the C stream
+    if (i % 2)
+      std::printf("line %d\n", i);
+    else
+      std::cout << "line " << i << "\n";
+  }
   con::Print("done\tend");
   return 0;
 }

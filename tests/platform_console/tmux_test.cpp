@@ -49,7 +49,8 @@ class Tmux {
   ~Tmux() { Run("kill-server"); }
 
   std::string Run(const std::string& arguments) const {
-    return Output("env LANG=C.UTF-8 tmux -u -S " + socket_ + " " + arguments + " 2>/dev/null");
+    return Output("env -u TMUX LANG=C.UTF-8 tmux -u -S " + socket_ + " " + arguments +
+                  " 2>/dev/null");
   }
   std::vector<std::string> Capture(bool escapes = false) const {
     return Lines(Run(std::string("capture-pane -p") + (escapes ? " -e" : "")));

@@ -23,15 +23,24 @@ constexpr std::size_t kMaxRecord = 65535;
 
 const char* StatusText(int status) {
   switch (status) {
-    case btr::kFileNotFound: return "file not found";
-    case btr::kNotRecordManagerFile: return "not a record-manager file";
-    case btr::kFileDamaged: return "the file is damaged";
-    case btr::kDuplicateKey: return "duplicate key";
-    case btr::kDataBufferTooShort: return "record shorter than the record length";
-    case btr::kCreateError: return "cannot create the file (does its directory exist?)";
-    case btr::kFileLocked: return "the file is in use";
-    case btr::kDiskFull: return "disk full";
-    default: return "record manager error";
+    case btr::kFileNotFound:
+      return "file not found";
+    case btr::kNotRecordManagerFile:
+      return "not a record-manager file";
+    case btr::kFileDamaged:
+      return "the file is damaged";
+    case btr::kDuplicateKey:
+      return "duplicate key";
+    case btr::kDataBufferTooShort:
+      return "record shorter than the record length";
+    case btr::kCreateError:
+      return "cannot create the file (does its directory exist?)";
+    case btr::kFileLocked:
+      return "the file is in use";
+    case btr::kDiskFull:
+      return "disk full";
+    default:
+      return "record manager error";
   }
 }
 
@@ -67,6 +76,14 @@ struct OpenFile {
   int Call(int op, std::string& data, uint16_t& length, int keyNumber = 0) {
     return btr::Call(op, block, data.data(), data.size(), length, key, keyNumber);
   }
+  // The file's create layout with its record count (at byte 6).
+  int Stat(std::string& stat) {
+    stat.assign(btr::kSpecSize * 120, '\0');
+    auto length = static_cast<uint16_t>(stat.size());
+    int status = Call(btr::kOpStat, stat, length);
+    stat.resize(length);
+    return status;
+  }
   ~OpenFile() {
     std::string none;
     uint16_t length = 0;
@@ -86,10 +103,12 @@ int Create(const std::string& file, const std::string& descriptionPath) {
 }
 
 // The next record of a "length,bytes" CR LF file; false at its end or on an error (message set).
-bool NextRecord(const std::string& input, std::size_t& at, std::string& record, std::string& error) {
+bool NextRecord(const std::string& input, std::size_t& at, std::string& record,
+                std::string& error) {
   if (at >= input.size() || input[at] == '\x1A') return false;
   std::size_t comma = input.find(',', at);
-  std::string digits = input.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+  std::string digits =
+      input.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
   if (comma == std::string::npos || digits.empty() || digits.size() > 5 ||
       digits.find_first_not_of("0123456789") != std::string::npos) {
     error = "expected \"length,\" at byte " + std::to_string(at);
@@ -119,10 +138,10 @@ int Load(const std::string& file, const std::string& inputPath) {
   if (!ReadWhole(inputPath, input)) return FailText(inputPath + ": cannot read");
   OpenFile target;
   if (int status = target.Open(file, btr::kModeAccelerated)) return Fail(file, status);
-  std::string stat(btr::kSpecSize * 120, '\0');
-  auto statLength = static_cast<uint16_t>(stat.size());
-  if (int status = target.Call(btr::kOpStat, stat, statLength)) return Fail(file, status);
-  std::size_t recordLength = static_cast<unsigned char>(stat[0]) | (static_cast<unsigned char>(stat[1]) << 8);
+  std::string stat;
+  if (int status = target.Stat(stat)) return Fail(file, status);
+  std::size_t recordLength =
+      static_cast<unsigned char>(stat[0]) | (static_cast<unsigned char>(stat[1]) << 8);
   bool variable = stat[10] & btr::kFileVariableLength;
   std::size_t at = 0;
   std::string record, error;
@@ -165,10 +184,8 @@ int Save(const std::string& file, const std::string& outputPath) {
 int Stat(const std::string& file) {
   OpenFile source;
   if (int status = source.Open(file, btr::kModeReadOnly)) return Fail(file, status);
-  std::string stat(btr::kSpecSize * 120, '\0');
-  auto length = static_cast<uint16_t>(stat.size());
-  if (int status = source.Call(btr::kOpStat, stat, length)) return Fail(file, status);
-  stat.resize(length);
+  std::string stat;
+  if (int status = source.Stat(stat)) return Fail(file, status);
   uint32_t records = 0;
   for (int i = 3; i >= 0; --i) records = (records << 8) | static_cast<unsigned char>(stat[6 + i]);
   std::cout << btutil::DescribeSpec(stat) << "# records " << records << "\n";

@@ -64,7 +64,8 @@ bool ReadNumber(std::istringstream& words, long& value) {
 // "position length type [flag words]" of a key or segment line.
 bool ReadSegment(std::istringstream& words, SegmentLine& segment, std::string& error) {
   std::string type;
-  if (!ReadNumber(words, segment.position) || !ReadNumber(words, segment.length) || !(words >> type)) {
+  if (!ReadNumber(words, segment.position) || !ReadNumber(words, segment.length) ||
+      !(words >> type)) {
     error = "a key needs a position, a length and a type";
     return false;
   }
@@ -112,9 +113,12 @@ bool ReadLine(const std::string& line, Description& description, std::string& er
   std::istringstream words(line.substr(0, line.find('#')));
   std::string word;
   if (!(words >> word)) return true;
-  if (word == "record") return Require(ReadNumber(words, description.recordLength), "record needs a length", error);
-  if (word == "page") return Require(ReadNumber(words, description.pageSize), "page needs a size", error);
-  if (word == "flags") return Require(ReadNumber(words, description.fileFlags), "flags needs a number", error);
+  if (word == "record")
+    return Require(ReadNumber(words, description.recordLength), "record needs a length", error);
+  if (word == "page")
+    return Require(ReadNumber(words, description.pageSize), "page needs a size", error);
+  if (word == "flags")
+    return Require(ReadNumber(words, description.fileFlags), "flags needs a number", error);
   if (word == "variable") {
     description.fileFlags |= btr::kFileVariableLength;
     return true;
@@ -126,8 +130,8 @@ bool ReadLine(const std::string& line, Description& description, std::string& er
     }
     SegmentLine segment;
     if (word == "segment") {
-      segment.flags = description.keys.back().front().flags &
-                      (btr::kKeyDuplicates | btr::kKeyModifiable);
+      segment.flags =
+          description.keys.back().front().flags & (btr::kKeyDuplicates | btr::kKeyModifiable);
     }
     if (!ReadSegment(words, segment, error)) return false;
     if (word == "key") description.keys.emplace_back();
@@ -194,7 +198,8 @@ bool ParseDescription(const std::string& text, std::string& spec, std::string& e
   for (const auto& key : description.keys) segments += key.size();
   spec.assign(btr::kSpecSize * (1 + segments), '\0');
   PutU16(spec, 0, description.recordLength);
-  PutU16(spec, 2, description.pageSize ? description.pageSize : DefaultPageSize(description, segments));
+  PutU16(spec, 2,
+         description.pageSize ? description.pageSize : DefaultPageSize(description, segments));
   PutU16(spec, 4, static_cast<long>(description.keys.size()));
   PutU16(spec, 10, description.fileFlags);
   std::size_t at = btr::kSpecSize;
@@ -216,7 +221,8 @@ std::string DescribeSpec(const std::string& spec) {
   text << "record " << GetU16(spec, 0) << "\n";
   if (fileFlags & btr::kFileVariableLength) text << "variable\n";
   text << "page " << GetU16(spec, 2) << "\n";
-  if (fileFlags & ~btr::kFileVariableLength) text << "flags " << (fileFlags & ~btr::kFileVariableLength) << "\n";
+  if (fileFlags & ~btr::kFileVariableLength)
+    text << "flags " << (fileFlags & ~btr::kFileVariableLength) << "\n";
   bool first = true;
   for (std::size_t at = btr::kSpecSize; at + btr::kSpecSize <= spec.size(); at += btr::kSpecSize) {
     text << DescribeSegment(spec, at, first);

@@ -1,7 +1,8 @@
 // The record manager against raw SQLite doing the same work on a file shaped like the entity
 // master (116-byte records, a 4-byte autoincrement key, a 17-byte key with duplicates): 100,000
 // inserts, get-equal reads, and get-equal + update pairs, normal and accelerated, with the same
-// indexes, pragmas and transaction boundaries (one per operation, or 50 ms groups).
+// indexes, pragmas and transaction boundaries (one per operation, or 50 ms groups), in turns of
+// 10,000 operations so that both meet the same machine.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -49,13 +50,17 @@ const std::vector<int>& Order() {
   return order;
 }
 
+void RemoveWithSideFiles(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal", "-lck"}) {
+    std::filesystem::remove(path + suffix);
+  }
+}
+
 std::string TempPath(const char* name) {
   std::string dir = std::filesystem::temp_directory_path() / "tbbench";
   std::filesystem::create_directories(dir);
   std::string path = dir + "/" + name;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal", "-lck"}) {
-    std::filesystem::remove(path + suffix);
-  }
+  RemoveWithSideFiles(path);
   return path;
 }
 
@@ -90,6 +95,7 @@ class Layer {
     return Do(btr::kOpGetEqual, record, 1);
   }
   int Update(std::string& record) { return Do(btr::kOpUpdate, record, 1); }
+  void EndGroup() { btr::CommitPending(); }
 
  private:
   int Do(int op, std::string& record, int keyNumber) {
@@ -143,6 +149,10 @@ class Raw {
     sqlite3_reset(select_);
     return code == SQLITE_ROW ? 0 : 1;
   }
+  void EndGroup() {
+    if (inGroup_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    inGroup_ = false;
+  }
   int Update(std::string& record) {
     Write();
     sqlite3_bind_blob(update_, 1, record.data(), kLength, SQLITE_STATIC);
@@ -171,10 +181,6 @@ class Raw {
   void MaybeEndGroup() {
     if (inGroup_ && std::chrono::steady_clock::now() - groupStart_ >= kGroupLife) EndGroup();
   }
-  void EndGroup() {
-    if (inGroup_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    inGroup_ = false;
-  }
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
@@ -185,91 +191,81 @@ class Raw {
   int64_t position_ = 0;
 };
 
-// ---- The three phases, each timed on its own ----------------------------------------------------
-template <typename Store>
-void Fill(Store& store) {
-  for (int i = 0; i < kRecords; ++i) {
-    std::string record = NewRecord(i);
-    if (store.Insert(record) != 0) std::abort();
-  }
-}
-
-template <typename Store>
-void Reads(Store& store) {
-  std::string record(kLength, '\0');
-  for (int i : Order()) {
-    if (store.GetEqual(i, record) != 0) std::abort();
-    benchmark::DoNotOptimize(record.data());
-  }
-}
-
-template <typename Store>
-void Updates(Store& store) {
-  std::string record(kLength, '\0');
-  int n = 0;
-  for (int i : Order()) {
-    if (store.GetEqual(i, record) != 0) std::abort();
-    ++n;
-    std::memcpy(record.data() + 69, &n, sizeof n);
-    if (store.Update(record) != 0) std::abort();
-  }
-}
+// ---- The three phases, run side by side ------------------------------------------------------
+// Both stores do each phase in chunks of 10,000 operations taken in turn, so that whatever else
+// the machine does falls on both alike; each chunk ends with its group committed.
+constexpr int kChunk = 10000;
 
 enum Phase { kInsert, kGetEqual, kUpdate };
 
 template <typename Store>
-void RunPhase(benchmark::State& state, Phase phase, Store& store) {
-  for (auto _ : state) {
+void Chunk(Store& store, Phase phase, int first) {
+  std::string record(kLength, '\0');
+  for (int n = first; n < first + kChunk; ++n) {
+    int i = phase == kInsert ? n : Order()[n];
     switch (phase) {
       case kInsert:
-        Fill(store);
+        record = NewRecord(i);
+        if (store.Insert(record) != 0) std::abort();
         break;
       case kGetEqual:
-        Reads(store);
+        if (store.GetEqual(i, record) != 0) std::abort();
+        benchmark::DoNotOptimize(record.data());
         break;
       case kUpdate:
-        Updates(store);
+        if (store.GetEqual(i, record) != 0) std::abort();
+        std::memcpy(record.data() + 69, &n, sizeof n);
+        if (store.Update(record) != 0) std::abort();
         break;
     }
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  store.EndGroup();
 }
 
-void LayerPhase(benchmark::State& state, Phase phase) {
-  bool accelerated = state.range(0) != 0;
-  int mode = accelerated ? btr::kModeAccelerated : btr::kModeNormal;
-  std::string path = TempPath("layer.btv");
-  Layer layer(path, mode);
-  if (phase != kInsert) Fill(layer);
-  RunPhase(state, phase, layer);
+template <typename Store>
+void Fill(Store& store) {
+  for (int first = 0; first < kRecords; first += kChunk) Chunk(store, kInsert, first);
 }
 
-void RawPhase(benchmark::State& state, Phase phase) {
-  bool accelerated = state.range(0) != 0;
-  std::string path = TempPath("raw.db");
-  Raw raw(path, accelerated);
-  if (phase != kInsert) Fill(raw);
-  RunPhase(state, phase, raw);
+template <typename Store>
+double TimedChunk(Store& store, Phase phase, int first) {
+  auto start = std::chrono::steady_clock::now();
+  Chunk(store, phase, first);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_Layer_Insert(benchmark::State& state) {
-  LayerPhase(state, kInsert);
+// Arguments: the phase, then 0 normal or 1 accelerated. The time shown is our layer's; the
+// counters give both rates and the ratio of our time to raw SQLite's.
+void BM_SideBySide(benchmark::State& state) {
+  auto phase = static_cast<Phase>(state.range(0));
+  bool accelerated = state.range(1) != 0;
+  std::string layerPath = TempPath("layer.btv"), rawPath = TempPath("raw.db");
+  for (auto _ : state) {
+    Layer layer(layerPath, accelerated ? btr::kModeAccelerated : btr::kModeNormal);
+    Raw raw(rawPath, accelerated);
+    if (phase != kInsert) {
+      Fill(layer);
+      Fill(raw);
+    }
+    double layerSeconds = 0, rawSeconds = 0;
+    for (int first = 0; first < kRecords; first += kChunk) {
+      layerSeconds += TimedChunk(layer, phase, first);
+      rawSeconds += TimedChunk(raw, phase, first);
+    }
+    state.SetIterationTime(layerSeconds);
+    state.counters["layer_ops_per_s"] = kRecords / layerSeconds;
+    state.counters["raw_ops_per_s"] = kRecords / rawSeconds;
+    state.counters["ratio"] = layerSeconds / rawSeconds;
+  }
+  RemoveWithSideFiles(layerPath);
+  RemoveWithSideFiles(rawPath);
 }
-void BM_Raw_Insert(benchmark::State& state) {
-  RawPhase(state, kInsert);
-}
-void BM_Layer_GetEqual(benchmark::State& state) {
-  LayerPhase(state, kGetEqual);
-}
-void BM_Raw_GetEqual(benchmark::State& state) {
-  RawPhase(state, kGetEqual);
-}
-void BM_Layer_GetEqualUpdate(benchmark::State& state) {
-  LayerPhase(state, kUpdate);
-}
-void BM_Raw_GetEqualUpdate(benchmark::State& state) {
-  RawPhase(state, kUpdate);
-}
+BENCHMARK(BM_SideBySide)
+    ->ArgNames({"phase", "accelerated"})
+    ->ArgsProduct({{kInsert, kGetEqual, kUpdate}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Opening for writing looks the whole file over (a damaged file answers 42); a read-only open
 // does not. Argument: the open mode.
@@ -289,6 +285,7 @@ void BM_Layer_OpenFilled(benchmark::State& state) {
     }
     btr::Call(btr::kOpClose, block, nullptr, 0, length, name, 0);
   }
+  RemoveWithSideFiles(path);
 }
 BENCHMARK(BM_Layer_OpenFilled)
     ->ArgName("mode")
@@ -296,22 +293,6 @@ BENCHMARK(BM_Layer_OpenFilled)
     ->Arg(btr::kModeReadOnly)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-
-// Argument: 0 normal, 1 accelerated.
-#define TB_PHASE(fn)           \
-  BENCHMARK(fn)                \
-      ->ArgName("accelerated") \
-      ->Arg(0)                 \
-      ->Arg(1)                 \
-      ->Iterations(1)          \
-      ->UseRealTime()          \
-      ->Unit(benchmark::kMillisecond)
-TB_PHASE(BM_Layer_Insert);
-TB_PHASE(BM_Raw_Insert);
-TB_PHASE(BM_Layer_GetEqual);
-TB_PHASE(BM_Raw_GetEqual);
-TB_PHASE(BM_Layer_GetEqualUpdate);
-TB_PHASE(BM_Raw_GetEqualUpdate);
 
 }  // namespace
 

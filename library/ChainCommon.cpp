@@ -85,6 +85,10 @@ std::string SerializeChainCommon(const ChainCommon& c) {
   PutText(out, c.trace.procTraceName);
   PutText(out, c.trace.traceFilter);
   PutText(out, std::to_string(c.trace.lastTraceTime));
+  PutNumber(out, c.trace.procTraceCode);
+  PutNumber(out, c.trace.moduleTraceCode);
+  PutNumber(out, c.trace.deviceError);
+  PutText(out, c.trace.deviceName);
   for (int i = 0; i <= BtrieveSlotTable::kSlots; ++i) {
     PutText(out, c.btrieve.name[i]);
     PutText(out, c.btrieve.positionBlock[i]);
@@ -120,6 +124,10 @@ bool DeserializeChainCommon(std::string_view text, ChainCommon& common) {
   r.text(c.trace.procTraceName);
   r.text(c.trace.traceFilter);
   r.real(c.trace.lastTraceTime);
+  r.number(c.trace.procTraceCode);
+  r.number(c.trace.moduleTraceCode);
+  r.number(c.trace.deviceError);
+  r.text(c.trace.deviceName);
   for (int i = 0; i <= BtrieveSlotTable::kSlots; ++i) {
     r.text(c.btrieve.name[i]);
     r.text(c.btrieve.positionBlock[i]);

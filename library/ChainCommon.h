@@ -25,6 +25,10 @@ struct ErrorTraceState {
   std::string procTraceName;
   std::string traceFilter;
   double lastTraceTime = 0;  // seconds since midnight of the last trace line
+  int16_t procTraceCode = 0;    // trace codes shown with the trace names on the exception screen
+  int16_t moduleTraceCode = 0;
+  int16_t deviceError = 0;  // the run time's last device error (critical error) and its device
+  std::string deviceName;
 };
 
 // The record manager wrapper's table of open files: slots 1 to 20, slot 0 the scratch slot.

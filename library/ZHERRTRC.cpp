@@ -13,24 +13,13 @@
 #include "library/ChainCommon.h"
 #include "library/SysCtlFields.h"
 #include "library/ZHDBXXOC.h"
+#include "library/ZHEMSHND.h"
 #include "library/ZHSTRING.h"
 #include "library/ZHSYSCTL.h"
 #include "library/ZHUISCRN.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/exec.h"
-
-// SEAM: the expanded-memory module defines these two (16-bit results: -1 when a manager is
-// present / the free page count); these stand-ins report no manager until it is linked.
-__attribute__((weak)) int16_t EmsPresent() {
-  return 0;
-}
-__attribute__((weak)) int16_t EmsFreePages() {
-  return 0;
-}
-
-// SEAM: replaced by the fatal-error module's open-files list.
-__attribute__((weak)) void ShowOpenFiles() {}
 
 namespace {
 
@@ -88,11 +77,6 @@ void ShellFromPrompt() {
   SetSysCtl(SysField::ReleaseText, GetSysCtl(SysField::ReleaseText), "");
 }
 
-[[noreturn]] void QuitFromPrompt() {
-  if (!Common().returnProgram.empty()) ChainWithCommon(Common().returnProgram);
-  EndProgram();
-}
-
 // The trace prompt: returns when the user gives an empty answer or a new trace level.
 void TracePrompt() {
   for (;;) {
@@ -114,7 +98,7 @@ void TracePrompt() {
         break;
       case 'Q':
       case 'q':
-        QuitFromPrompt();
+        QuitToReturnProgram();
       default:
         TraceLevel() = static_cast<int16_t>(StrToLong(answer));
         return;
@@ -187,6 +171,11 @@ ErrorTrap::ErrorTrap(const ErrorModule& module, std::string_view suffix)
 int ErrorTrap::Trap(int error, std::source_location where) {
   if (error) error_ = error;
   return RecordError(error, static_cast<int>(where.line()), name_);
+}
+
+[[noreturn]] void QuitToReturnProgram() {
+  if (!Common().returnProgram.empty()) ChainWithCommon(Common().returnProgram);
+  EndProgram();
 }
 
 // ---- Trace level and names --------------------------------------------------------------------

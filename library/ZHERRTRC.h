@@ -120,8 +120,12 @@ MemoryFigures ReadMemoryFigures();
 // Seconds since midnight (BASIC's TIMER).
 double TimeOfDaySeconds();
 
-// ---- Seams for modules that come later --------------------------------------------------------
-// The open-files list of the fatal-error module, reached by the trace prompt's "H". A stand-in
-// that shows nothing is linked until that module defines it; the module's definition replaces
-// the stand-in, which is then to be deleted from ZHERRTRC.cpp.
+// ---- Leaving the program ----------------------------------------------------------------------
+// The trace prompt's Q and the exception screen's Alt-Q: chains to ReturnProgram when it is not
+// empty; ends the program (every DOS file of the table closed first) otherwise, and also when the
+// chain fails.
+[[noreturn]] void QuitToReturnProgram();
+
+// ---- The open-files list ----------------------------------------------------------------------
+// Reached by the trace prompt's "H"; defined with the exception screen (ZHUIFATL).
 void ShowOpenFiles();

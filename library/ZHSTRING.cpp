@@ -129,6 +129,13 @@ std::string CenterString(std::string_view s, int width) {
   return PadString(text, " ", "L", length + (width - length) / 2 - 1);
 }
 
+std::string UpperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 int SpanChars(std::string_view s, std::string_view set) {
   size_t pos = s.find_first_not_of(set);
   return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;

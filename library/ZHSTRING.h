@@ -23,6 +23,8 @@ std::string PadString(std::string_view text, std::string_view fill, std::string_
 // s trimmed on both sides and given leading blanks to
 // its length + (width - its length) / 2 - 1 characters.
 std::string CenterString(std::string_view s, int width);
+// s with the letters a-z in upper case; every other character as it is.
+std::string UpperCase(std::string_view s);
 
 // ---- Searching and editing --------------------------------------------------------------------
 // 1-based position of the first character of s not in set; 0 when every character is in it.

@@ -1,6 +1,5 @@
-// Stand-ins for the procedures of modules that are not built yet (see ShellSeams.h): a process
-// runner for the shell's own procedures, an empty menu bar, entities that cannot be opened yet,
-// a plain dialog box, and no expanded memory.
+// Stand-ins for the procedures of modules that are not built yet (see ShellSeams.h): the shell's
+// own procedures, entities that cannot be opened yet, a plain dialog box, and no expanded memory.
 #include "menushell/ShellSeams.h"
 
 #include <algorithm>
@@ -17,45 +16,6 @@
 #define TB_SEAM __attribute__((weak))
 
 namespace {
-
-// The record manager's "file not found": no menu file to read a process's command from yet.
-constexpr int16_t kNoProcessRecord = 19012;
-constexpr int kProcessTraceFirst = 1500;
-constexpr int kProcessTraceLast = 1999;
-
-void TraceProcess(std::string_view text) {
-  if (TraceLevel() >= kProcessTraceFirst && TraceLevel() <= kProcessTraceLast) {
-    ShowStatus("ZHSYMENU/ProcessMenuOptions" + std::string(text));
-  }
-}
-
-std::string EntryText(const ProcEntry& entry) {
-  return NumText(entry.proc) + entry.flag + entry.method;
-}
-
-int16_t RunProcedure(const ProcEntry& entry) {
-  switch (entry.proc) {
-    case 1:
-      return ProcessMenu();
-    case 2:
-      return -1;
-    case 3:
-      DrawTitleBar("");
-      FillBackground();
-      ShowContextLine("", "", "", "");
-      return 0;
-    default:
-      MessageBox("Undefined procedure #" + NumText(entry.proc));
-      return 0;
-  }
-}
-
-// Methods other than "P" need the process's command from the menu file.
-int16_t RunByMethod(const ProcEntry& entry) {
-  if (entry.method == "P") return RunProcedure(entry);
-  MessageBox("Error executing option" + NumText(entry.proc));
-  return kNoProcessRecord;
-}
 
 bool IsCancelButton(std::string_view text) {
   std::string upper(text);
@@ -76,30 +36,6 @@ std::vector<std::string> SplitLines(std::string_view msg) {
 }
 
 }  // namespace
-
-TB_SEAM int16_t ProcessMenuOptions() {
-  ProcEntry entry;
-  int16_t status = GetProcCtl(entry);
-  if (status == 0) {
-    SetSysCtl(SysField::CurrentProcess, NumText(entry.proc), "");
-    int16_t dispatch = 0;
-    status = ProcessOption(entry, dispatch);
-    if (dispatch != 0) status = RunByMethod(entry);
-    SetSysCtl(SysField::ZRETCODE, NumText(status), "");
-  }
-  TraceProcess(":Last Proc/ZRETCODE" + EntryText(entry) + "/" + GetSysCtl(SysField::ZRETCODE));
-  int16_t result = AdvanceProcCtl(status, entry);
-  TraceProcess(":Next Proc" + EntryText(entry));
-  return result;
-}
-
-TB_SEAM void ShutdownFiles() {
-  SetSysCtl(SysField::ReleaseText, GetSysCtl(SysField::ReleaseText), "W");
-  int16_t number = 0, mode = 0, length = 0;
-  std::string name;
-  OpenCloseDOSFile(kDosFileCloseAll, number, name, mode, length, 0);
-  if (TraceLevel() >= 1000) ShowStatus("Unused Stack=" + NumText(FreeStackBytes()));
-}
 
 TB_SEAM int16_t ProcessOption(const ProcEntry& entry, int16_t& dispatch) {
   dispatch = 0;
@@ -130,15 +66,6 @@ TB_SEAM int16_t ProcessOption(const ProcEntry& entry, int16_t& dispatch) {
       dispatch = -1;
       return 0;
   }
-}
-
-TB_SEAM int16_t ProcessMenu() {
-  DrawTitleBar("");
-  FillBackground();
-  ShowContextLine("", "", "", "");
-  ShowMessage("The menu bar is not available yet - press a key");
-  con::ReadKey();
-  return -1;
 }
 
 TB_SEAM void OpenEntityAtStart() {}

@@ -8,22 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "menushell/ZHMNDISP.h"
+#include "menushell/ZHSYMENU.h"
 #include "menushell/ZHSYPCTL.h"
-
-// ---- Process runner (ZHSYMENU) ----------------------------------------------------------------
-// Runs the current entry by its method, stores its result in field 106 and moves the stack;
-// returns the status of AdvanceProcCtl.
-int16_t ProcessMenuOptions();
-// Writes the record through, resets the record manager and closes every DOS file.
-void ShutdownFiles();
 
 // ---- Shell procedures (KVSYMENU's procedure hook) ---------------------------------------------
 // Handles the processes the shell implements itself; dispatch 0 = handled, -1 = run the method.
 int16_t ProcessOption(const ProcEntry& entry, int16_t& dispatch);
-
-// ---- Menu file and menu bar (ZHMNDISP) --------------------------------------------------------
-// The menu bar: 0, -1 when the user left the menu, or a status.
-int16_t ProcessMenu();
 
 // ---- Entities (selection, creation, abnormal end) ---------------------------------------------
 void OpenEntityAtStart();

@@ -437,6 +437,7 @@ int OnHandle(Handle& handle, const Request& request, Buffer& buffer, std::string
 
 int CallLocked(const Request& request, std::string& positionBlock, Buffer& buffer,
                std::string& keyBuffer, int keyNumber) {
+  CommitDueGroups();
   switch (request.op) {
     case kOpOpen:
       return Open(positionBlock, keyBuffer, keyNumber);
@@ -460,6 +461,7 @@ int CallLocked(const Request& request, std::string& positionBlock, Buffer& buffe
   status = OnHandle(*handle, request, buffer, keyBuffer, keyNumber);
   // A record lock lasts until the next operation on its position block.
   if (!(request.lockBias && status == kOk)) UnlockRecord(*handle);
+  handle->db->store.ReleaseRow();
   SaveCursor(*handle, positionBlock);
   return status;
 }

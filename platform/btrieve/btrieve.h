@@ -40,11 +40,15 @@
 // every file as it was before or after each operation (an accelerated group is lost or kept
 // whole). Read-only (-2) opens cannot write (46).
 //
-// Across processes: an exclusive open keeps every other open out and is kept out by them (85); a
-// read-only open is refused (85) while another process has the file open for writing, so that it
-// works as an in-use test; single-record locks held elsewhere answer 84 (no wait) or are waited
-// for; a record lock ends with the next operation on its position block, close, reset or the
-// process's end. A writer that meets another process's transaction waits for it.
+// Across processes: an exclusive open keeps every other open out and is kept out by them (85;
+// other position blocks of the same process too); a read-only open is refused (85) while another
+// process has the file open for writing, so that it works as an in-use test; a record locked by
+// another position block answers 84 to a no-wait lock, an update or a delete, and a wait lock
+// waits for it; a record lock ends with the next operation on its position block, close, reset or
+// the process's end. A writer that meets another process's transaction waits for it (85 after
+// 5 seconds). Opening for writing looks the whole file over: a damaged file answers 42, while a
+// read-only open works and steps over damaged pages answer 2 and go on. A file that is not a
+// record-manager file answers 30.
 #pragma once
 
 #include <cstddef>

@@ -22,7 +22,7 @@ namespace btr::detail {
 namespace {
 
 constexpr auto kGroupLife = std::chrono::milliseconds(50);
-constexpr int kBusyGiveUpMs = 20000;
+constexpr int kBusyGiveUpMs = 5000;  // then 85: a transaction elsewhere that long is stuck
 
 // ---- Position block layout --------------------------------------------------------------------
 constexpr char kMagic[4] = {'T', 'b', 'R', 'm'};
@@ -58,9 +58,19 @@ struct Slot {
   std::unique_ptr<Handle> handle;
 };
 
+using TimePoint = std::chrono::steady_clock::time_point;
+
+// The commit timer's own state. It never waits for the manager's lock: a busy process commits
+// its due groups itself at its next call; the timer commits for a process that makes no calls.
+struct Timer {
+  std::mutex mutex;
+  std::condition_variable wake;
+  TimePoint deadline = TimePoint::max();  // when the oldest open group is due
+};
+
 struct State {
   std::mutex mutex;
-  std::condition_variable* timerWake = new std::condition_variable;
+  Timer* timer = new Timer;
   bool timerRunning = false;
   uint64_t instance = 0;
   uint32_t nextSerial = 1;
@@ -111,7 +121,7 @@ void AfterForkChild() {
   state.slots.clear();
   state.databases.clear();
   state.timerRunning = false;
-  state.timerWake = new std::condition_variable;  // the parent's timer may have waited on the old
+  state.timer = new Timer;  // the parent's timer thread may hold the old one's lock
   state.instance = NewInstance();
   state.mutex.unlock();
 }
@@ -125,38 +135,58 @@ int CommitGroup(Database& db) {
   return status;
 }
 
-void TimerLoop() {
+// Commits the groups that are 50 ms old, and tells the timer when the next one is due.
+void CommitDue() {
   State& state = S();
-  std::unique_lock<std::mutex> lock(state.mutex);
-  std::condition_variable* wake = state.timerWake;
-  while (state.timerRunning && wake == state.timerWake) {
-    auto now = std::chrono::steady_clock::now();
-    auto next = std::chrono::steady_clock::time_point::max();
-    for (auto& db : state.databases) {
-      if (!db->groupOpen) continue;
-      auto due = db->groupStart + kGroupLife;
-      if (due <= now) {
-        int status = CommitGroup(*db);
-        if (status != kOk) db->deferredStatus = status;
-      } else {
-        next = std::min(next, due);
-      }
-    }
-    if (next == std::chrono::steady_clock::time_point::max()) {
-      wake->wait(lock);
+  TimePoint now = std::chrono::steady_clock::now();
+  TimePoint next = TimePoint::max();
+  for (auto& db : state.databases) {
+    if (!db->groupOpen) continue;
+    TimePoint due = db->groupStart + kGroupLife;
+    if (due <= now) {
+      int status = CommitGroup(*db);
+      if (status != kOk) db->deferredStatus = status;
     } else {
-      wake->wait_until(lock, next);
+      next = std::min(next, due);
+    }
+  }
+  std::lock_guard<std::mutex> guard(state.timer->mutex);
+  state.timer->deadline = next;
+}
+
+void TimerLoop(Timer* timer) {
+  std::unique_lock<std::mutex> lock(timer->mutex);
+  for (;;) {
+    if (timer->deadline == TimePoint::max()) {
+      timer->wake.wait(lock);
+    } else if (std::chrono::steady_clock::now() < timer->deadline) {
+      timer->wake.wait_until(lock, timer->deadline);
+    } else {
+      lock.unlock();
+      State& state = S();
+      if (state.mutex.try_lock()) {
+        if (state.timer == timer) CommitDue();
+        state.mutex.unlock();
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the process is busy
+      }
+      lock.lock();
     }
   }
 }
 
-void WakeTimer() {
+// A group has just begun: the timer learns its deadline.
+void ArmTimer(TimePoint due) {
   State& state = S();
   if (!state.timerRunning) {
     state.timerRunning = true;
-    std::thread(TimerLoop).detach();
+    std::thread(TimerLoop, state.timer).detach();
   }
-  state.timerWake->notify_one();
+  std::lock_guard<std::mutex> guard(state.timer->mutex);
+  if (due < state.timer->deadline) {
+    state.timer->deadline = due;
+    state.timer->wake.notify_one();
+  }
 }
 
 // Before starting a transaction: let processes that already wait for this file go first.
@@ -250,6 +280,9 @@ int ConnectDatabase(const ResolvedName& name, int mode, const struct stat& info,
   db->inode = info.st_ino;
   db->immutable = name.readOnlyMedium;
   bool readOnly = mode == kModeReadOnly;
+  // Only while the process has no connection to the file: closing another descriptor of a file
+  // would drop the process's own SQLite locks on it.
+  if (int status = StatusFromProbe(ProbeFile(name.host))) return status;
   if (!db->immutable) {
     int result = db->locks.Open(name.host, mode == kModeExclusive);
     if (result == LockFile::kLockedOut) return kFileLocked;
@@ -271,11 +304,11 @@ int ConnectDatabase(const ResolvedName& name, int mode, const struct stat& info,
 
 int OpenHandle(const ResolvedName& name, int mode, std::unique_ptr<Handle>& handle) {
   if (mode > kModeNormal || mode < kModeExclusive) return kInvalidOperation;
-  int status = StatusFromProbe(ProbeFile(name.host));
-  if (status != kOk) return status;
   struct stat info {};
-  if (stat(name.host.c_str(), &info) != 0) return kFileNotFound;
+  if (stat(name.host.c_str(), &info) != 0)
+    return errno == EACCES ? kPermissionError : kFileNotFound;
   std::shared_ptr<Database> db = FindDatabase(info.st_dev, info.st_ino);
+  int status = kOk;
   if (db) {
     if (db->exclusive > 0 || mode == kModeExclusive) return kFileLocked;
     if (mode == kModeReadOnly && db->locks.OthersWriting()) return kFileLocked;
@@ -480,7 +513,7 @@ int BeginWrite(Handle& handle) {
   if (accelerated) {
     db.groupOpen = true;
     db.groupStart = std::chrono::steady_clock::now();
-    WakeTimer();
+    ArmTimer(db.groupStart + kGroupLife);
   }
   return kOk;
 }
@@ -499,6 +532,10 @@ int EndWrite(Handle& handle, int status) {
   if (status == kOk) status = db.store.Commit();
   if (status != kOk) db.store.Rollback();
   return status;
+}
+
+void CommitDueGroups() {
+  CommitDue();
 }
 
 int CommitGroups() {

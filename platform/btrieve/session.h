@@ -91,7 +91,8 @@ int CreateFile(const ResolvedName& name, const Layout& layout, bool keepExisting
 // Writes: start and end one operation's transaction (or join the accelerated group).
 int BeginWrite(Handle& handle);
 int EndWrite(Handle& handle, int status);
-int CommitGroups();  // every accelerated group of the process
+int CommitGroups();      // every accelerated group of the process
+void CommitDueGroups();  // those 50 ms old: at every call, so a busy process keeps the deadline
 
 // Single-record locks of a handle.
 bool LockedByOtherHandle(const Handle& handle, int64_t position);

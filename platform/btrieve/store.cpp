@@ -156,7 +156,9 @@ int Store::Open(const std::string& path, bool readOnly, bool immutable, bool che
     return code == SQLITE_CANTOPEN ? kPermissionError : StatusFromSqlite(code);
   }
   sqlite3_extended_result_codes(db_, 0);
-  Exec("PRAGMA cell_size_check=ON");
+  // A file opened for writing has been looked over whole (check); one opened to read may be
+  // damaged, and its pages get the extra checks as they are read.
+  if (!check) Exec("PRAGMA cell_size_check=ON");
   int status = LoadLayout();
   if (status == kOk && !immutable) {
     status = Exec(readOnly ? "PRAGMA query_only=1" : "PRAGMA journal_mode=WAL");

@@ -84,6 +84,10 @@ class Store {
              const std::vector<KeyValue>& keys, uint32_t changedKeys);
   int Delete(int64_t position);
 
+  // Ends the last read (its row is no longer needed), so no read transaction stays open
+  // between calls.
+  void ReleaseRow();
+
  private:
   enum Slot : int {
     kBeginSlot,
@@ -112,7 +116,6 @@ class Store {
   int Exec(const char* sql);
   int LoadLayout();
   int CheckWhole();
-  void ReleaseRow();
   int SeekOnce(int key, Seek how, const KeyValue* value, int64_t position, RowView& row);
 
   sqlite3* db_ = nullptr;

@@ -230,6 +230,10 @@ Key ReadKey();
 bool TryReadKey(Key& key);
 // 16h/01h: the next key without taking it; false when none waits. Draws the screen.
 bool PeekKey(Key& key);
+// Runs before the program waits for a key: at each ReadKey, each Idle and each look for a key
+// that finds none. The record manager's wrapper registers the commit of its accelerated groups
+// here, so that what a program wrote is stored before it waits for the user. Null = none.
+void SetKeyWaitHook(void (*hook)());
 // 16h/02h: the shift flags (0040:0017), those of the last key read.
 uint8_t ShiftFlags();
 // Drops the keys typed ahead at the terminal. The keys of a key script are typed one at a time as

@@ -91,6 +91,13 @@ bool NoKeyCanCome() {
   return !detail::TerminalActive() && State().keyHead == State().keyTail;
 }
 
+// What runs before the program waits for a key (SetKeyWaitHook).
+void (*keyWaitHook)() = nullptr;
+
+void BeforeKeyWait() {
+  if (keyWaitHook) keyWaitHook();
+}
+
 [[noreturn]] void EndWaiting() {
   if (ScriptMode())
     detail::EndForNoKeys("the key script " + LoadedScript().path +
@@ -140,10 +147,12 @@ void NoteEmptyPoll() {
 bool Poll(Key& key, bool take) {
   detail::DrawNow();
   bool found = NextKey(key, take);
-  if (found)
+  if (found) {
     NoteKeyFound();
-  else
+  } else {
+    BeforeKeyWait();
     NoteEmptyPoll();
+  }
   return found;
 }
 
@@ -165,6 +174,7 @@ void BufferKey(const Key& key) {
 }  // namespace detail
 
 Key ReadKey() {
+  BeforeKeyWait();
   detail::DrawNow();
   for (;;) {
     Key key;
@@ -185,6 +195,10 @@ bool PeekKey(Key& key) {
   return Poll(key, false);
 }
 
+void SetKeyWaitHook(void (*hook)()) {
+  keyWaitHook = hook;
+}
+
 uint8_t ShiftFlags() {
   return State().shiftFlags;
 }
@@ -196,6 +210,7 @@ void FlushKeyboard() {
 }
 
 void Idle() {
+  BeforeKeyWait();
   detail::DrawNow();
   Key key;
   if (NextKey(key, false)) return;

@@ -109,6 +109,8 @@ SharedState* MapState(std::string_view wsid, bool create, int* error) {
   }
   auto* state = static_cast<SharedState*>(map);
   if (create && (fresh || !StateValid(*state))) InitialiseState(*state);
+  // The mapping keeps the open file (and with it a flock) alive after close: unlock first.
+  if (create) ::flock(fd, LOCK_UN);
   ::close(fd);  // the mapping stays; the lock ends here
   if (!StateValid(*state)) {
     ::munmap(map, sizeof(SharedState));

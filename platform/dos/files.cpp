@@ -599,6 +599,17 @@ int UnlockRange(int fileNumber, long offset, long length) {
 
 #undef TB_WITH_FILE
 
+namespace {
+
+// Removes the record manager's side files of a file whose contents are being replaced.
+void RemoveSideFiles(const std::string& dosPath) {
+  std::string host;
+  if (HostPath(dosPath, PathUse::kExisting, host) != 0) return;
+  for (const char* suffix : kSideFileSuffixes) unlink((host + suffix).c_str());
+}
+
+}  // namespace
+
 int CopyFile(std::string_view source, std::string_view destination, size_t chunkSize, int* stage) {
   if (stage) *stage = 1;
   OpenFile from;
@@ -618,6 +629,7 @@ int CopyFile(std::string_view source, std::string_view destination, size_t chunk
     if (rc != 0) return rc;
     to = out.fullName();
     rc = out.truncate(0);
+    RemoveSideFiles(to);  // stale side files of a record-manager file must not meet the copy
     std::vector<char> buffer(chunkSize ? chunkSize : 4096);
     for (long done = 0; rc == 0 && done < length;) {
       size_t got = 0;

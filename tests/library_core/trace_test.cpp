@@ -99,6 +99,7 @@ TEST_F(ProgramRun, ErrorAndProcLinesFromLevel1000) {
 
 TEST_F(ProgramRun, MemoryAndTimingLinesBeforeEachLine) {
   tree.setEnv("TESTFLAG", "1005");
+  tree.setEnv("TB_EMS", "off");  // no expanded memory manager: the line ends with NoEMM
   ASSERT_EQ(Probe({"msg:HELLO"}).exitCode, 0);
   EXPECT_TRUE(std::regex_match(
       TraceFile(), std::regex(R"(\(1005\):\d+/\d+/\d+/\d+/\d+/\|NoEMM\r\nGX:HELLO\r\n)")))

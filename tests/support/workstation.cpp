@@ -36,6 +36,13 @@ std::string InstallWorkstation(DosTree& tree, const ControlFields& overrides,
   tree.makeDir("C:\\TB\\DATA");
   std::string path = "C:\\TB\\KVYLSC" + std::string(wsid);
   tree.writeFile(path, ControlRecord(overrides));
+  // The product's menu file, as the build made it from sampledata/menu.
+  std::string menuFile = std::string(TB_SAMPLEDATA_DIR) + "/KVFSNM1.BTV";
+  if (!std::filesystem::exists(menuFile)) {
+    throw std::runtime_error("the menu file is not built (target menu_file)");
+  }
+  std::filesystem::copy_file(menuFile, tree.hostPath("C:\\TB\\KVFSNM1.BTV"),
+                             std::filesystem::copy_options::overwrite_existing);
   return path;
 }
 

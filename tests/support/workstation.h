@@ -21,8 +21,9 @@ std::string ControlFileTemplate();
 // The template with the fields replaced.
 std::string ControlRecord(const ControlFields& overrides = {});
 
-// Installs a workstation: makes C:\TB and C:\TB\DATA and writes the control file as
-// C:\TB\KVYLSC<wsid>. Returns the control file's DOS path.
+// Installs a workstation: makes C:\TB and C:\TB\DATA, writes the control file as
+// C:\TB\KVYLSC<wsid> and copies the product's menu file C:\TB\KVFSNM1.BTV. Returns the control
+// file's DOS path.
 std::string InstallWorkstation(DosTree& tree, const ControlFields& overrides = {},
                                std::string_view wsid = "01");
 

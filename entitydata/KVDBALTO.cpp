@@ -1,0 +1,55 @@
+// Alternate-code set files, write side: the create with its header and the line writer.
+#include "entitydata/KVDBALTO.h"
+
+#include <string>
+
+#include "library/ZHBTRVQF.h"
+#include "library/ZHMAKDIR.h"
+#include "library/ZHUISCRN.h"
+#include "platform/btrieve/btrieve.h"
+
+namespace {
+
+// "\KF" + six characters + ".ALT": what the handle's name holds after its directory.
+constexpr std::size_t kSetFileNameTail = 13;
+
+// The set's directory made (no dialogs; the create that follows decides) and the create again.
+int16_t CreateWithDirectory(const std::string& name) {
+  int16_t status = CreateDataFile(name, kAltRecordLength);
+  if (status != kBtrCreateError) return status;
+  ShowMessage("Creating Sub-directories");
+  if (name.size() > kSetFileNameTail) {
+    int16_t show = 0;
+    MakeDirectory(name.substr(0, name.size() - kSetFileNameTail), show);
+  }
+  return CreateDataFile(name, kAltRecordLength);
+}
+
+}  // namespace
+
+int16_t CreateAltFile(int16_t, DataFileHandle& handle, int16_t) {
+  if (int16_t status = CreateWithDirectory(HandleName(handle))) return status;
+  int16_t status = OpenCloseAltFile(btr::kOpOpen, handle, btr::kModeNormal);
+  if (status != 0) return status;
+  AltCodeRecord header = NewAltCodeRecord(kAltHeaderKind, "", "", "", "", "0");
+  FillData(header, AltRec::Description, '\0');
+  status = WriteDataRecord(handle, btr::kOpInsert, header);
+  int16_t closed = OpenCloseAltFile(btr::kOpClose, handle, 0);
+  return status != 0 ? status : closed;
+}
+
+int16_t WriteAltRecord(DataFileHandle& handle, const AltCodeRecord& record,
+                       std::string_view lookupKey) {
+  AltCodeRecord stored(kAltRecordLength, '\0');
+  SetDataText(stored, AltRec::LookupKey, lookupKey);
+  int16_t status = GetAltCode(handle, stored, "=", 0);
+  bool found = status == 0;
+  if (!found && !RecordMissing(status)) return status;
+  AltCodeRecord buffer(kAltRecordLength, '\0');
+  if (found) SetDataText(buffer, KeyedRec::Id, DataText(stored, KeyedRec::Id));
+  SetDataText(buffer, AltRec::LookupKey, DataText(record, AltRec::LookupKey));
+  SetDataText(buffer, AltRec::KeyBlanks, "");
+  SetDataText(buffer, AltRec::Description, DataText(record, AltRec::Description));
+  SetDataText(buffer, AltRec::Flag, DataText(record, AltRec::Flag));
+  return WriteDataRecord(handle, found ? btr::kOpUpdate : btr::kOpInsert, buffer);
+}

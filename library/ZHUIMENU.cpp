@@ -126,8 +126,9 @@ char Upper(char c) {
 
 // The character at a 1-based position, upper-cased; 0 outside the text.
 char LetterAt(std::string_view text, int pos) {
-  return pos >= 1 && pos <= static_cast<int>(text.size()) ? Upper(text[static_cast<size_t>(pos - 1)])
-                                                          : '\0';
+  return pos >= 1 && pos <= static_cast<int>(text.size())
+             ? Upper(text[static_cast<size_t>(pos - 1)])
+             : '\0';
 }
 
 std::string TitleText(int menu) {
@@ -214,7 +215,8 @@ int MessageRow() {
 void DrawTitle(int menu, bool selected) {
   const MenuTitleRec& t = Menu(menu).title;
   if (t.state != kMenuEnabled && t.state != kMenuDisabled) return;
-  int colour = selected ? kColourSelected : (t.state == kMenuDisabled ? kColourDisabled : kColourText);
+  int colour =
+      selected ? kColourSelected : (t.state == kMenuDisabled ? kColourDisabled : kColourText);
   PutField(Tk().barRow, t.titleLeft, t.titleRight - t.titleLeft + 1, colour, kFieldWrite, "",
            " " + TitleText(menu));
   if (selected || t.state == kMenuEnabled)
@@ -243,8 +245,8 @@ void DrawItem(int menu, int item, bool selected) {
   if (!Selectable(menu, item)) return;
   const MenuItemData& it = Item(menu, item);
   const MenuTitleRec& t = Menu(menu).title;
-  int colour = selected ? kColourSelected
-                        : (it.rec.state == kMenuDisabled ? kColourDisabled : kColourText);
+  int colour =
+      selected ? kColourSelected : (it.rec.state == kMenuDisabled ? kColourDisabled : kColourText);
   Write(it.rec.row, t.pulldownLeft + 1, colour, ItemLine(menu, item, t.widestItem));
   DrawItemHot(menu, item, selected ? kColourSelectedHot : kColourHot);
   if (selected) {
@@ -297,8 +299,8 @@ void SavePulldownArea(int menu) {
   MenuData& m = Menu(menu);
   MenuTitleRec& t = m.title;
   if (t.pulldownRight < t.pulldownLeft + kMinSavedWidth)
-    t.pulldownRight = static_cast<int16_t>(
-        std::min(t.pulldownLeft + kMinSavedWidth, kMenuLastBorderColumn));
+    t.pulldownRight =
+        static_cast<int16_t>(std::min(t.pulldownLeft + kMinSavedWidth, kMenuLastBorderColumn));
   m.area.top = m.firstItemRow - 2;
   m.area.left = t.pulldownLeft;
   SaveScreen(m.area.top, m.area.left, t.bottomRow, std::min(t.pulldownRight + 2, kScreenColumns),
@@ -368,8 +370,18 @@ void LayOutItems(int menu) {
 
 // ---- The menu run ---------------------------------------------------------------------------
 
-enum class Event { kLetter, kEscape, kEnter, kHelp, kUp, kDown, kLeft, kRight, kTitleKey,
-                   kShortcut };
+enum class Event {
+  kLetter,
+  kEscape,
+  kEnter,
+  kHelp,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kTitleKey,
+  kShortcut
+};
 
 struct KeyEvent {
   Event event = Event::kEscape;
@@ -416,37 +428,44 @@ void ShowItemHelp(int16_t code, const std::string& desc) {
   PutField(MessageRow(), 2, kMessageWidth, kColourDescription, kFieldWrite, "", desc);
 }
 
-// One key event from the invisible one-character field on the key-label row.
+// The events of the keys the menu run registers.
+bool FixedEvent(int16_t exitCode, Event& event) {
+  static constexpr std::pair<int16_t, Event> kEvents[] = {
+      {kCodeEsc, Event::kEscape}, {kCodeEnter, Event::kEnter}, {kCodeF1, Event::kHelp},
+      {kCodeUp, Event::kUp},      {kCodeDown, Event::kDown},   {kCodeLeft, Event::kLeft},
+      {kCodeRight, Event::kRight}};
+  for (const auto& [code, e] : kEvents) {
+    if (code == exitCode) {
+      event = e;
+      return true;
+    }
+  }
+  return false;
+}
+
+// One key event from the invisible one-character field on the key-label row; keys that mean
+// nothing to the menu are passed over.
 KeyEvent ReadMenuEvent() {
   for (;;) {
     int16_t exitCode = 0;
     std::string value = InputField(ScreenRows(), 1, 1, 0, kFieldInvisible, "UA", exitCode);
     KeyEvent ev;
-    switch (exitCode) {
-      case 0:
-        ev.event = Event::kLetter;
-        ev.letter = value.empty() ? '\0' : Upper(value[0]);
-        return ev;
-      case kCodeEsc: ev.event = Event::kEscape; return ev;
-      case kCodeEnter: ev.event = Event::kEnter; return ev;
-      case kCodeF1: ev.event = Event::kHelp; return ev;
-      case kCodeUp: ev.event = Event::kUp; return ev;
-      case kCodeDown: ev.event = Event::kDown; return ev;
-      case kCodeLeft: ev.event = Event::kLeft; return ev;
-      case kCodeRight: ev.event = Event::kRight; return ev;
-      default:
-        if (FindTitleKey(exitCode, ev.letter, ev.menu)) {
-          ev.event = Event::kTitleKey;
-          return ev;
-        }
-        if (LookUpShortcut(exitCode)) {
-          ev.event = Event::kShortcut;
-          return ev;
-        }
+    if (exitCode == 0) {
+      ev.event = Event::kLetter;
+      ev.letter = value.empty() ? '\0' : Upper(value[0]);
+      return ev;
+    }
+    if (FixedEvent(exitCode, ev.event)) return ev;
+    if (FindTitleKey(exitCode, ev.letter, ev.menu)) {
+      ev.event = Event::kTitleKey;
+      return ev;
+    }
+    if (LookUpShortcut(exitCode)) {
+      ev.event = Event::kShortcut;
+      return ev;
     }
   }
 }
-
 
 // Draws the item a cascade opens from as highlighted, with its arrow.
 void DrawCascadeParent(int parent, int parentItem) {
@@ -489,7 +508,8 @@ void MenuRunCascade(int16_t& menu, int16_t& item) {
         menu = item = 0;
         break;
       case Event::kHelp:
-        if (current != 0) ShowItemHelp(Item(cascade, current).rec.code, Item(cascade, current).desc);
+        if (current != 0)
+          ShowItemHelp(Item(cascade, current).rec.code, Item(cascade, current).desc);
         finished = false;
         break;
       case Event::kLetter: {
@@ -814,8 +834,9 @@ void MenuDefineShortcut(int16_t menu, int16_t item, std::string_view key, int16_
                         std::string_view label) {
   auto& table = Tk().shortcuts;
   int16_t entry = static_cast<int16_t>(menu * 256 + item);
-  auto held = std::find_if(table.begin(), table.end(),
-                           [entry](const MenuShortcut& s) { return s.entry == entry && s.keyCode != 0; });
+  auto held = std::find_if(table.begin(), table.end(), [entry](const MenuShortcut& s) {
+    return s.entry == entry && s.keyCode != 0;
+  });
   if (held != table.end()) {
     std::move(held + 1, table.end(), held);
     table.back() = MenuShortcut{};
@@ -993,7 +1014,8 @@ void MenuShortcutLookup(int16_t keyCode) {
   LookUpShortcut(keyCode);
 }
 
-// ---- What the toolkit holds -----------------------------------------------------------------------
+// ---- What the toolkit holds
+// -----------------------------------------------------------------------
 
 int16_t MenuCount() {
   return Tk().menus;

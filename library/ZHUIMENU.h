@@ -20,12 +20,12 @@
 inline constexpr int16_t kMenuAbsent = -1;
 inline constexpr int16_t kMenuDisabled = 0;
 inline constexpr int16_t kMenuEnabled = 1;
-inline constexpr int16_t kMenuChecked = 2;    // items only
-inline constexpr int16_t kMenuCascaded = 3;   // titles only: a menu opened from an item
+inline constexpr int16_t kMenuChecked = 2;   // items only
+inline constexpr int16_t kMenuCascaded = 3;  // titles only: a menu opened from an item
 inline constexpr int kMenuTitleWidth = 15;
 inline constexpr int kMenuDescriptionWidth = 60;
 inline constexpr int kMenuShortcuts = 25;
-inline constexpr int kMenuLastItemRow = 21;      // no pull-down item lies below this row
+inline constexpr int kMenuLastItemRow = 21;       // no pull-down item lies below this row
 inline constexpr int kMenuLastBorderColumn = 78;  // nor any right border beyond this column
 inline constexpr int16_t kMenuScanF10 = 68;
 inline constexpr char kMenuSeparator[] = "-";
@@ -122,4 +122,4 @@ const MenuItemRec& MenuItem(int16_t menu, int16_t item);
 std::string MenuItemText(int16_t menu, int16_t item);
 std::string MenuItemDescription(int16_t menu, int16_t item);
 const MenuShortcut& MenuShortcutEntry(int index);  // 1 to 25
-int16_t MenuPointerColumn(int column);              // 1 to 80: the title covering it, else 0
+int16_t MenuPointerColumn(int column);             // 1 to 80: the title covering it, else 0

@@ -39,7 +39,7 @@ constexpr int16_t kDisplayOption = 1103;
 constexpr int16_t kListPickerOption = 1110;
 constexpr int16_t kTraceOption = 1306;
 constexpr int16_t kPaperOption = 313;
-constexpr int kListPickerFlag = 7;  // character of field 27
+constexpr int kListPickerFlag = 7;     // character of field 27
 constexpr int16_t kColourDisplay = 2;  // display types above it are colour
 
 // Options the installed product XQ does not offer.
@@ -50,11 +50,11 @@ bool HiddenForXq(int16_t n) {
 }
 
 struct MenuFileState {
-  int16_t slot = 0;                                // the open menu file, 0 = not open
+  int16_t slot = 0;                                      // the open menu file, 0 = not open
   std::string key = std::string(kKeyBufferLength, ' ');  // the key of the last read
-  bool loaded = false;                             // LoadMenu succeeded in this run
-  bool barSized = false;                           // the filter's first call has been made
-  std::string paperItem;                           // the fixed part of option 313
+  bool loaded = false;                                   // LoadMenu succeeded in this run
+  bool barSized = false;                                 // the filter's first call has been made
+  std::string paperItem;                                 // the fixed part of option 313
 };
 
 MenuFileState& State() {
@@ -125,8 +125,8 @@ void DefineFromRecord(const std::string& record) {
   if (state <= MenuRec::kProcessOnly) return;
   int16_t hotPos = MenuRecordWord(record, MenuRec::HotPos);
   MenuDefine(menu, item, state, MenuRecordText(record, MenuRec::Text), hotPos,
-             MenuRecordWord(record, MenuRec::SubMenu),
-             MenuRecordText(record, MenuRec::Description), MenuRecordNumber(record));
+             MenuRecordWord(record, MenuRec::SubMenu), MenuRecordText(record, MenuRec::Description),
+             MenuRecordNumber(record));
 }
 
 void DrawMenuScreen() {
@@ -256,8 +256,7 @@ int16_t OpenCloseMenuFile(int16_t close, int16_t& slot, std::string& name, int16
 }
 
 int16_t GetMenuRecord(int16_t slot, std::string& record, MenuProcessList& processes,
-                      std::string& command, int16_t mode, std::string_view relation,
-                      int16_t lock) {
+                      std::string& command, int16_t mode, std::string_view relation, int16_t lock) {
   processes = MenuProcessList{};
   command.clear();
   bool usesKey = true;
@@ -321,8 +320,8 @@ int16_t LoadMenu() {
     status = GetMenuRecord(state.slot, record, processes, command, kMenuReadRecord, "+", 0);
   }
   if (status == kBtrEndOfFile || status == kBtrKeyNotFound) status = 0;
-  if (status != 0) FatalError("Error opening menu file " + RTrimAll(name), status,
-                              "ZHMNDISP/LoadMenu");
+  if (status != 0)
+    FatalError("Error opening menu file " + RTrimAll(name), status, "ZHMNDISP/LoadMenu");
   MenuLayout();
   MenuSetHelp("", "0");
   DefineHotKey(ExtendedKey(kCodeF1), kCodeF1, "Help");

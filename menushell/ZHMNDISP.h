@@ -26,15 +26,15 @@ struct MenuRecordField {
 };
 
 namespace MenuRec {
-inline constexpr MenuRecordField Type{0, 1};       // "0" for options and processes
-inline constexpr MenuRecordField Number{1, 4};     // four digits with leading zeros
-inline constexpr MenuRecordField Length{5, 2};     // the whole record's length in bytes
-inline constexpr MenuRecordField Menu{7, 2};       // bar title
-inline constexpr MenuRecordField Item{9, 2};       // item in the pull-down; 0 the title
-inline constexpr MenuRecordField State{11, 2};     // -1 .. 3; -2 or less: a process only
+inline constexpr MenuRecordField Type{0, 1};    // "0" for options and processes
+inline constexpr MenuRecordField Number{1, 4};  // four digits with leading zeros
+inline constexpr MenuRecordField Length{5, 2};  // the whole record's length in bytes
+inline constexpr MenuRecordField Menu{7, 2};    // bar title
+inline constexpr MenuRecordField Item{9, 2};    // item in the pull-down; 0 the title
+inline constexpr MenuRecordField State{11, 2};  // -1 .. 3; -2 or less: a process only
 inline constexpr MenuRecordField Text{13, 30};
-inline constexpr MenuRecordField HotPos{43, 2};    // cascaded title: parent menu x 256 + item
-inline constexpr MenuRecordField SubMenu{45, 2};   // the cascaded menu the item opens
+inline constexpr MenuRecordField HotPos{43, 2};   // cascaded title: parent menu x 256 + item
+inline constexpr MenuRecordField SubMenu{45, 2};  // the cascaded menu the item opens
 inline constexpr MenuRecordField Description{47, 60};
 inline constexpr MenuRecordField ShortcutCode{107, 2};
 inline constexpr MenuRecordField ShortcutLabel{109, 12};
@@ -83,8 +83,7 @@ inline constexpr int16_t kMenuReadProcesses = 2;  // also the processes and the 
 // as type digit + four-digit number), with lock 1 wait or 2 no wait. record receives the fixed
 // part; mode 2 also the processes and the command. 0 or the record manager's status.
 int16_t GetMenuRecord(int16_t slot, std::string& record, MenuProcessList& processes,
-                      std::string& command, int16_t mode, std::string_view relation,
-                      int16_t lock);
+                      std::string& command, int16_t mode, std::string_view relation, int16_t lock);
 
 // The option or process `number` with its processes and command, opening the menu file first
 // when it is not open (the open file is shared by the bar and the process runner).
@@ -109,7 +108,8 @@ int16_t ProcessMenu();
 void MenuItemFilter(std::string& record);
 // The paper item's texts for wide and narrow paper (control field 108 "W" or "N").
 inline constexpr char kPaperWideText[] = "Paper-Wide";
-inline constexpr char kPaperWideDescription[] = "Use wide (Not 8.5 X 11) paper for printing reports";
+inline constexpr char kPaperWideDescription[] =
+    "Use wide (Not 8.5 X 11) paper for printing reports";
 inline constexpr char kPaperNarrowText[] = "Paper-Narrow";
 inline constexpr char kPaperNarrowDescription[] =
     "Use narrow (standard 8.5 X 11) paper for printing reports";

@@ -92,15 +92,16 @@ std::string Text(const std::string& word, int line, size_t width) {
 }
 
 void Expect(const std::vector<std::string>& words, size_t count, int line) {
-  if (words.size() != count) Fail(line, "\"" + words[0] + "\" takes " +
-                                            std::to_string(count - 1) + " values");
+  if (words.size() != count)
+    Fail(line, "\"" + words[0] + "\" takes " + std::to_string(count - 1) + " values");
 }
 
 // A shortcut key's keyboard value and code.
 void ShortcutKey(const std::string& name, int line, std::string& key, int16_t& code) {
   std::string upper = name;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (upper.size() >= 2 && upper[0] == 'F' && upper.find_first_not_of("0123456789", 1) == std::string::npos) {
+  if (upper.size() >= 2 && upper[0] == 'F' &&
+      upper.find_first_not_of("0123456789", 1) == std::string::npos) {
     int n = Number(upper.substr(1), line, 1, 10);
     code = static_cast<int16_t>(58 + n);
     key = std::string{'\0', static_cast<char>(code)};
@@ -125,9 +126,10 @@ void Place(Option& o, int line, int16_t menu, int16_t item, int16_t state) {
 }
 
 void SetState(Option& o, const std::string& word, int line) {
-  static const std::map<std::string, int16_t> kStates = {
-      {"absent", kMenuAbsent}, {"disabled", kMenuDisabled}, {"enabled", kMenuEnabled},
-      {"checked", kMenuChecked}};
+  static const std::map<std::string, int16_t> kStates = {{"absent", kMenuAbsent},
+                                                         {"disabled", kMenuDisabled},
+                                                         {"enabled", kMenuEnabled},
+                                                         {"checked", kMenuChecked}};
   auto it = kStates.find(word);
   if (it == kStates.end()) Fail(line, "unknown state \"" + word + "\"");
   SetMenuRecordWord(o.record, MenuRec::State, it->second);
@@ -160,9 +162,9 @@ void Apply(Option& o, const std::vector<std::string>& w, int line) {
     Expect(w, 5, line);
     if (w[2] != "under") Fail(line, "cascade MENU under PARENT ITEM");
     Place(o, line, static_cast<int16_t>(Number(w[1], line, 1, 18)), 0, kMenuCascaded);
-    SetMenuRecordWord(o.record, MenuRec::HotPos,
-                      static_cast<int16_t>(Number(w[3], line, 1, 18) * 256 +
-                                           Number(w[4], line, 1, 15)));
+    SetMenuRecordWord(
+        o.record, MenuRec::HotPos,
+        static_cast<int16_t>(Number(w[3], line, 1, 18) * 256 + Number(w[4], line, 1, 15)));
   } else if (what == "text") {
     Expect(w, 2, line);
     SetMenuRecordText(o.record, MenuRec::Text, Text(w[1], line, MenuRec::Text.width));
@@ -177,8 +179,7 @@ void Apply(Option& o, const std::vector<std::string>& w, int line) {
     SetMenuRecordWord(o.record, MenuRec::SubMenu, static_cast<int16_t>(Number(w[1], line, 1, 18)));
   } else if (what == "describe") {
     Expect(w, 2, line);
-    SetMenuRecordText(o.record, MenuRec::Description,
-                      Text(w[1], line, MenuRec::Description.width));
+    SetMenuRecordText(o.record, MenuRec::Description, Text(w[1], line, MenuRec::Description.width));
   } else if (what == "shortcut") {
     Expect(w, 3, line);
     std::string key;
@@ -207,8 +208,8 @@ Option NewOption(const std::vector<std::string>& w, int line) {
   SetMenuRecordText(o.record, MenuRec::Type, "0");
   SetMenuRecordText(o.record, MenuRec::Number, MenuRecordKey(o.number).substr(1));
   SetMenuRecordWord(o.record, MenuRec::State, MenuRec::kProcessOnly);
-  for (MenuRecordField f : {MenuRec::Menu, MenuRec::Item, MenuRec::HotPos, MenuRec::SubMenu,
-                            MenuRec::ShortcutCode})
+  for (MenuRecordField f :
+       {MenuRec::Menu, MenuRec::Item, MenuRec::HotPos, MenuRec::SubMenu, MenuRec::ShortcutCode})
     SetMenuRecordWord(o.record, f, 0);
   SetMenuRecordWord(o.record, MenuRec::Length, static_cast<int16_t>(MenuRec::kFixedLength));
   return o;

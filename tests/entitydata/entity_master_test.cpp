@@ -159,15 +159,17 @@ TEST_F(EntityMasterTest, FileNameCarriesTheSuffixOnlyForProductJV) {
 }
 
 TEST_F(EntityMasterTest, NamesLongerThanTheHandleAreRefused) {
-  const std::string longDir = "C:\\TB\\DATA\\LONGNAME\\DEEPER\\";  // 33 characters with the file
+  const std::string longDir = "C:\\TB\\DATA\\LONGNAME\\DEEPER\\";  // 40 characters with the file
   tree.makeDir("C:\\TB\\DATA\\LONGNAME\\DEEPER");
   EXPECT_EQ(CreateEntityFile(longDir, "ABCDEF"), kDataFileNameTooLong);
   EXPECT_FALSE(tree.exists("C:\\TB\\DATA\\LONGNAME\\DEEPER\\KVABCDEF.MST"));
   EXPECT_EQ(OpenCloseEntity(200, handle, longDir + "KVABCDEF.MST", 0), kDataFileNameTooLong);
   EXPECT_EQ(handle.slot, 0);
   // Thirty characters exactly still fit.
-  ASSERT_EQ(CreateEntityFile("C:\\TB\\DATA\\LONGNAME\\", "ABCDE"), 0);
-  EXPECT_EQ(OpenCloseEntity(200, handle, "C:\\TB\\DATA\\LONGNAME\\KVABCDE.MST", 0), 0);
+  tree.makeDir("C:\\TB\\DATA\\LONGNAM");
+  ASSERT_EQ(std::string("C:\\TB\\DATA\\LONGNAM\\KVABCDE.MST").size(), 30u);
+  ASSERT_EQ(CreateEntityFile("C:\\TB\\DATA\\LONGNAM\\", "ABCDE"), 0);
+  EXPECT_EQ(OpenCloseEntity(200, handle, "C:\\TB\\DATA\\LONGNAM\\KVABCDE.MST", 0), 0);
 }
 
 TEST_F(EntityMasterTest, CreateThatCannotFinishLeavesNoFile) {

@@ -166,6 +166,20 @@ TEST_F(FatalErrorProgram, AltSRunsTheShellAndComesBack) {
   EXPECT_NE(r.out.find("done"), std::string::npos);
 }
 
+TEST(ExceptionScreenState, TraceCodesAndDeviceErrorTravelWithAChain) {
+  ChainCommon sent;
+  sent.trace.procTraceCode = 12;
+  sent.trace.moduleTraceCode = -3;
+  sent.trace.deviceError = 2;
+  sent.trace.deviceName = "LPT1";
+  ChainCommon received;
+  ASSERT_TRUE(DeserializeChainCommon(SerializeChainCommon(sent), received));
+  EXPECT_EQ(received.trace.procTraceCode, 12);
+  EXPECT_EQ(received.trace.moduleTraceCode, -3);
+  EXPECT_EQ(received.trace.deviceError, 2);
+  EXPECT_EQ(received.trace.deviceName, "LPT1");
+}
+
 TEST(StatusHelpTopic, DigitsZeroPaddedToFive) {
   EXPECT_EQ(StatusHelpTopic(19004), "19004");
   EXPECT_EQ(StatusHelpTopic(53), "00053");

@@ -48,8 +48,9 @@ class MenuFileTest : public MenuTest {
 
 TEST_F(MenuFileTest, RecordsAreReadByKeyAndThenInPhysicalOrder) {
   // Physical order 3, 1, 2, then a record of another type.
-  WriteMenuRecords("C:\\TB\\TEST.BTV", {Record(3, "Three", "   7FC", "A|B"), Record(1, "One"),
-                                        Record(2, "Two", "", ""), Record(1, "Other", "", "", {.type = '1'})});
+  WriteMenuRecords("C:\\TB\\TEST.BTV",
+                   {Record(3, "Three", "   7FC", "A|B"), Record(1, "One"), Record(2, "Two", "", ""),
+                    Record(1, "Other", "", "", {.type = '1'})});
   ASSERT_EQ(Open(), 0);
   EXPECT_EQ(Read("00000", ">="), 1);
   EXPECT_EQ(Read("", "+"), 2);  // the next record in the file
@@ -68,9 +69,9 @@ TEST_F(MenuFileTest, RecordsAreReadByKeyAndThenInPhysicalOrder) {
 }
 
 TEST_F(MenuFileTest, ProcessesAndCommandComeOnlyWithTheVariablePart) {
-  WriteMenuRecords("C:\\TB\\TEST.BTV", {Record(2, "Fixed only"), Record(3, "Three", "   7FC 210BT",
-                                                                        "&ZHPROG&A X|B"),
-                                        Record(4, "Processes", "   9FS")});
+  WriteMenuRecords("C:\\TB\\TEST.BTV",
+                   {Record(2, "Fixed only"), Record(3, "Three", "   7FC 210BT", "&ZHPROG&A X|B"),
+                    Record(4, "Processes", "   9FS")});
   ASSERT_EQ(Open(), 0);
   struct Case {
     std::string key;
@@ -109,7 +110,8 @@ TEST_F(MenuFileTest, AfterTheRecordManagerIsResetTheMenuFileIsOpenedAgain) {
   EXPECT_EQ(command, "&ZHPROG&KVUPDFLT.EXE");
 }
 
-// ---- The product's menu file ----------------------------------------------------------------------
+// ---- The product's menu file
+// ----------------------------------------------------------------------
 
 // Where an option lies on the bar: menu and item, (0, 0) when it is on no menu.
 std::pair<int, int> PlaceOf(int16_t code) {
@@ -176,8 +178,8 @@ TEST_F(MenuFileTest, EveryProcessHasTheMethodItsProgramNeeds) {
     EXPECT_EQ(command, c.command);
   }
   // The shell's own processes and the options its procedures carry out.
-  for (int16_t option : {1, 2, 3, 4, 313, 314, 701, 702, 703, 704, 706, 1103, 1110, 1306, 1501,
-                         1503, 1504}) {
+  for (int16_t option :
+       {1, 2, 3, 4, 313, 314, 701, 702, 703, 704, 706, 1103, 1110, 1306, 1501, 1503, 1504}) {
     std::string record, command;
     MenuProcessList processes;
     EXPECT_EQ(ReadMenuOption(option, record, processes, command), 0) << option;
@@ -208,8 +210,12 @@ TEST_F(MenuFileTest, TheFilterAdjustsItemsByProductAndSettings) {
       {"narrow paper", {{SysField::PaperWidth, "N"}}, 0, 313, kMenuEnabled, "Paper-Narrow"},
       {"trace item without tracing", {}, 0, 1306, kMenuAbsent, ""},
       {"trace item while tracing", {}, 1, 1306, kMenuEnabled, ""},
-      {"ids typed: the list item unchecked", {{SysField::FeatureFlags, "      X"}}, 0, 1110,
-       kMenuEnabled, ""},
+      {"ids typed: the list item unchecked",
+       {{SysField::FeatureFlags, "      X"}},
+       0,
+       1110,
+       kMenuEnabled,
+       ""},
       {"ids from lists: checked", {{SysField::FeatureFlags, ""}}, 0, 1110, kMenuChecked, ""},
       {"a colour display", {}, 0, 1103, kMenuChecked, ""},
   };
@@ -230,7 +236,8 @@ TEST_F(MenuFileTest, TheFilterAdjustsItemsByProductAndSettings) {
   }
 }
 
-// ---- The shell shows the bar ----------------------------------------------------------------------
+// ---- The shell shows the bar
+// ----------------------------------------------------------------------
 
 TEST_F(MenuFileTest, TheShellShowsTheBarOnRow2WithTheFirstStartsPulldown) {
   InstallShell({});

@@ -37,7 +37,7 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 // A menu record: process only (menu 0) unless placed, with processes given as "   7FC" entries of
 // six characters and a command.
-struct RecordSpec {
+struct RecordPlace {
   int16_t menu = 0;
   int16_t item = 0;
   int16_t state = MenuRec::kProcessOnly;
@@ -45,15 +45,15 @@ struct RecordSpec {
 };
 inline std::string Record(int16_t number, const std::string& text,
                           const std::string& processes = "", const std::string& command = "",
-                          RecordSpec spec = {}) {
+                          RecordPlace place = {}) {
   std::string record(MenuRec::kFixedLength, ' ');
-  SetMenuRecordText(record, MenuRec::Type, std::string(1, spec.type));
+  SetMenuRecordText(record, MenuRec::Type, std::string(1, place.type));
   SetMenuRecordText(record, MenuRec::Number, MenuRecordKey(number).substr(1));
   for (MenuRecordField f : {MenuRec::HotPos, MenuRec::SubMenu, MenuRec::ShortcutCode})
     SetMenuRecordWord(record, f, 0);
-  SetMenuRecordWord(record, MenuRec::Menu, spec.menu);
-  SetMenuRecordWord(record, MenuRec::Item, spec.item);
-  SetMenuRecordWord(record, MenuRec::State, spec.state);
+  SetMenuRecordWord(record, MenuRec::Menu, place.menu);
+  SetMenuRecordWord(record, MenuRec::Item, place.item);
+  SetMenuRecordWord(record, MenuRec::State, place.state);
   SetMenuRecordWord(record, MenuRec::Length, static_cast<int16_t>(MenuRec::kFixedLength));
   SetMenuRecordText(record, MenuRec::Text, text);
   if (processes.empty() && command.empty()) return record;
@@ -139,7 +139,8 @@ class MenuTest : public ::testing::Test {
   // The screen of this process (rows and columns from 1): text as UTF-8, and attributes.
   static std::string Text(int row, int col, int length) {
     std::string cp437;
-    for (int c = col; c < col + length; ++c) cp437 += static_cast<char>(con::GetCell(0, row - 1, c - 1).ch);
+    for (int c = col; c < col + length; ++c)
+      cp437 += static_cast<char>(con::GetCell(0, row - 1, c - 1).ch);
     return con::Cp437ToUtf8(cp437);
   }
   static uint8_t Attr(int row, int col) { return con::GetCell(0, row - 1, col - 1).attr; }
@@ -152,7 +153,8 @@ class MenuTest : public ::testing::Test {
     return tree.root() + "/menusrc/" + name;
   }
   void Tool(const std::vector<std::string>& args) {
-    tbtest::RunResult run = tree.run(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    tbtest::RunResult run =
+        tree.run(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
     ASSERT_EQ(run.exitCode, 0) << args[0] << ": " << run.err;
   }
   void LoadRecordFile(const std::string& dosPath) {

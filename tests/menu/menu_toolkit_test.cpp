@@ -29,8 +29,8 @@ TEST_F(ToolkitTest, TitlesAndPulldownsAreLaidOutByTheirTexts) {
   Define(2, 0, "Edit");
   Define(2, 1, "Undo");
   Define(2, 3, "Redo redo redo");  // item 2 absent: the rows close up
-  Define(3, 0, "Gone");             // no present item: shown disabled
-  Define(4, 0, "   ");              // a blank title: absent
+  Define(3, 0, "Gone");            // no present item: shown disabled
+  Define(4, 0, "   ");             // a blank title: absent
   Define(4, 1, "Lost");
   MenuLayout();
   const MenuTitleRec& file = MenuTitle(1);
@@ -43,7 +43,7 @@ TEST_F(ToolkitTest, TitlesAndPulldownsAreLaidOutByTheirTexts) {
   EXPECT_EQ(edit.pulldownRight, 7 + 14 + 3);
   EXPECT_EQ(MenuItem(2, 1).row, 4);
   EXPECT_EQ(MenuItem(2, 3).row, 5);
-  EXPECT_EQ(edit.bottomRow, 7);  // bottom border on row 6, its shadow on row 7
+  EXPECT_EQ(edit.bottomRow, 7);                     // bottom border on row 6, its shadow on row 7
   EXPECT_EQ(MenuItemText(2, 1), "Undo          ");  // padded to the widest item
   EXPECT_EQ(MenuTitle(3).state, kMenuDisabled);
   EXPECT_EQ(MenuTitle(4).state, kMenuAbsent);
@@ -64,7 +64,7 @@ TEST_F(ToolkitTest, APulldownAtTheRightEdgeMovesLeftAndACascadeOpensBesideItsPar
   Define(3, 1, "Inner item");
   MenuLayout();
   EXPECT_EQ(MenuTitle(2).pulldownRight, 11 + 12 + 3);
-  EXPECT_EQ(MenuTitle(3).pulldownLeft, 27);  // the parent's right border + 1
+  EXPECT_EQ(MenuTitle(3).pulldownLeft, 27);               // the parent's right border + 1
   EXPECT_EQ(MenuItem(3, 1).row, MenuItem(2, 2).row + 2);  // the parent's row + the bar row
 
   // Titles of 12 characters start at 2, 16, 30, 44 and 58: the fifth pull-down starts at 57, and
@@ -96,8 +96,8 @@ TEST_F(ToolkitTest, AnOpenedPulldownDrawsItsBoxAndKeepsItsSavedAreaOnTheScreen) 
   EXPECT_EQ(Text(6, 66, 6), "│ cd │");
   EXPECT_EQ(Text(7, 66, 6), "│ ef►│");
   EXPECT_EQ(Text(8, 66, 6), "└────┘");
-  EXPECT_EQ(Attr(4, 72), 8);  // the shadow beside the box
-  EXPECT_EQ(Attr(9, 68), 8);  // and under it
+  EXPECT_EQ(Attr(4, 72), 8);                    // the shadow beside the box
+  EXPECT_EQ(Attr(9, 68), 8);                    // and under it
   EXPECT_EQ(Attr(6, 68), ColourAttribute(11));  // the disabled item's text
   EXPECT_EQ(Attr(7, 68), ColourAttribute(10));  // an enabled item's hot letter
   EXPECT_EQ(Attr(2, 69), ColourAttribute(12));  // the title, selected
@@ -116,7 +116,7 @@ TEST_F(ToolkitTest, DefinitionsCheckTheirStatesAndDefaultTheHotLetter) {
   hot = 1;
   MenuDefine(1, 1, kMenuDisabled, "Off", hot, 0, "", 11);
   MenuDefine(1, 2, 7, "Bad", hot, 0, "", 12);  // a bad state: the error tone, nothing stored
-  MenuFlipCheck(1, 1);                        // a disabled item: the error tone
+  MenuFlipCheck(1, 1);                         // a disabled item: the error tone
   EXPECT_EQ(MenuItem(1, 2).state, kMenuAbsent);
   EXPECT_EQ(MenuItem(1, 1).state, kMenuDisabled);
   EXPECT_EQ(tbtest::ReadHostFile(SoundLog()), "tone 2000 20\ntone 2000 20\n");
@@ -131,9 +131,18 @@ TEST_F(ToolkitTest, AltKeyLetterAnswersBothWays) {
     int16_t answer;
   };
   const std::vector<Case> cases = {
-      {std::string{'\0', 30}, 'A'}, {std::string{'\0', 16}, 'Q'}, {std::string{'\0', 50}, 'M'},
-      {std::string{'\0', 120}, '1'}, {std::string{'\0', '\x83'}, '='}, {std::string{'\0', 59}, 0},
-      {"Q", 16},  {"q", 0},  {"0", 129}, {"-", 130}, {"", 0}, {"!", 0},
+      {std::string{'\0', 30}, 'A'},
+      {std::string{'\0', 16}, 'Q'},
+      {std::string{'\0', 50}, 'M'},
+      {std::string{'\0', 120}, '1'},
+      {std::string{'\0', '\x83'}, '='},
+      {std::string{'\0', 59}, 0},
+      {"Q", 16},
+      {"q", 0},
+      {"0", 129},
+      {"-", 130},
+      {"", 0},
+      {"!", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AltKeyLetter(c.key), c.answer) << "key of " << c.key.size() << " characters";
@@ -154,7 +163,7 @@ TEST_F(ToolkitTest, TheShortcutTableKeepsOneEntryAnItemNewestFirstAndDropsTheOld
                        static_cast<int16_t>(100 + item), "");
   EXPECT_EQ(MenuShortcutEntry(1).entry, 256 + 26);
   EXPECT_EQ(MenuShortcutEntry(25).entry, 256 + 1);  // item 2, now the oldest, is gone
-  MenuDefineShortcut(1, 26, "", 0, "");              // a code of 0 takes the shortcut away
+  MenuDefineShortcut(1, 26, "", 0, "");             // a code of 0 takes the shortcut away
   EXPECT_EQ(MenuShortcutEntry(1).entry, 256 + 25);
   EXPECT_EQ(MenuShortcutEntry(25).keyCode, 0);
 }

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
   std::string line = name + "|";
   for (int i = 1; i < argc; ++i) line += std::string(i > 1 ? " " : "") + argv[i];
   line += chained ? "|chain" : "|run";
-  for (int16_t field : {198, 199, 200, 201, 106}) line += "|" + NumTextBare(field) + "=" + GetSysCtl(field);
+  for (int16_t field : {198, 199, 200, 201, 106})
+    line += "|" + NumTextBare(field) + "=" + GetSysCtl(field);
   line += "|return=" + Common().returnProgram;
   line += "|batch=" + Shown(BatchText());
   AppendLog(line);

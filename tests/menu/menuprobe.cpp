@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string step = argv[i];
     std::string name = step.substr(0, step.find(':'));
-    std::vector<std::string> p = Split(step.find(':') == std::string::npos ? "" : step.substr(step.find(':') + 1));
+    std::vector<std::string> p =
+        Split(step.find(':') == std::string::npos ? "" : step.substr(step.find(':') + 1));
     if (name == "bar") {
       TestBar();
     } else if (name == "long") {

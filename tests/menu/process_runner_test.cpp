@@ -15,7 +15,7 @@ namespace {
 
 using tbmenu::MenuTest;
 using tbmenu::Record;
-using tbmenu::RecordSpec;
+using tbmenu::RecordPlace;
 
 using Runs = std::vector<std::string>;
 
@@ -34,9 +34,9 @@ std::string Child(const std::string& name, const std::string& args, const std::s
                   const std::string& option, const std::string& result,
                   const std::string& returnProgram = "", const std::string& batch = "") {
   size_t comma = menuPosition.find(',');
-  return name + "|" + args + "|" + how + "|198=" + process + "|199=" + menuPosition.substr(0, comma) +
-         "|200=" + menuPosition.substr(comma + 1) + "|201=" + option + "|106=" + result +
-         "|return=" + returnProgram + "|batch=" + batch;
+  return name + "|" + args + "|" + how + "|198=" + process +
+         "|199=" + menuPosition.substr(0, comma) + "|200=" + menuPosition.substr(comma + 1) +
+         "|201=" + option + "|106=" + result + "|return=" + returnProgram + "|batch=" + batch;
 }
 
 class RunnerTest : public MenuTest {
@@ -54,7 +54,8 @@ class RunnerTest : public MenuTest {
 TEST_F(RunnerTest, AnImportRunsItsProgramsInTurnOrGoesBackWhenTheSetUpIsCancelled) {
   InstallShell({"KVIMMAIN", "IMPORTER", "KVIMVIEW"});
   const std::string batch =
-      "@ECHO OFF\\r\\nC:\\TB\\BTRIEVE.EXE /M:15/B:1/U:1/C/O/P:512>NUL\\r\\nC:\\TB\\IMPORTER.EXE\\r\\n";
+      "@ECHO OFF\\r\\nC:\\TB\\BTRIEVE.EXE "
+      "/M:15/B:1/U:1/C/O/P:512>NUL\\r\\nC:\\TB\\IMPORTER.EXE\\r\\n";
   struct Case {
     std::string setUpResult;  // what the import set-up leaves in field 106
     Runs runs;
@@ -114,9 +115,10 @@ option 0900
     tbtest::RunResult run = RunLoop("Enter Esc Enter", "C:\\PRG");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::string batch = c.echo + "\\r\\nC:\\PRG\\PROGA X\\r\\nC:\\PRG\\PROGB\\r\\n";
-    EXPECT_EQ(ChildLog(), (std::vector<std::string>{
-                              Child("PROGA", "X", "run", " 900", " 1, 1", " 900", " 0", "", batch),
-                              Child("PROGB", "", "run", " 900", " 1, 1", " 900", " 0", "", batch)}));
+    EXPECT_EQ(ChildLog(),
+              (std::vector<std::string>{
+                  Child("PROGA", "X", "run", " 900", " 1, 1", " 900", " 0", "", batch),
+                  Child("PROGB", "", "run", " 900", " 1, 1", " 900", " 0", "", batch)}));
     // The shell ended for the batch file and started again on the menu.
     EXPECT_EQ(ProcessesRun(), Then({" 1CP/ 0"}, kBackToExit));
     EXPECT_FALSE(tree.exists("C:\\PRG\\CALL01.BAT"));
@@ -156,8 +158,9 @@ TEST_F(RunnerTest, TheCallProgramCarriesOutTheCommandAndChainsBackToTheShell) {
   InstallShell({"KVTXEXPT"});
   tbtest::RunResult run = RunLoop("A-E e Esc Enter");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ChildLog(), (std::vector<std::string>{
-                            Child("KVTXEXPT", "ACME", "run", " 111", " 1, 6", " 111", " 0")}));
+  EXPECT_EQ(
+      ChildLog(),
+      (std::vector<std::string>{Child("KVTXEXPT", "ACME", "run", " 111", " 1, 6", " 111", " 0")}));
   EXPECT_EQ(ProcessesRun(), Then({" 1CP/ 0"}, kBackToExit));
 }
 
@@ -166,8 +169,8 @@ TEST_F(RunnerTest, AnInvalidMethodIsReportedAndTheOptionsLaterProcessesDoNotRun)
            {SysField::MenuPositionTitle, " 1"},
            {SysField::MenuPositionItem, " 1"}});
   WriteMenuRecords("C:\\TB\\KVFSNM1.BTV",
-                   {Record(100, "Test", "", "", RecordSpec{1, 0, kMenuEnabled}),
-                    Record(900, "Odd", " 900FQ 901FS", "", RecordSpec{1, 1, kMenuEnabled}),
+                   {Record(100, "Test", "", "", RecordPlace{1, 0, kMenuEnabled}),
+                    Record(900, "Odd", " 900FQ 901FS", "", RecordPlace{1, 1, kMenuEnabled}),
                     Record(901, "Later", " 901FS", "&ZHPROG&LATER.EXE")});
   InstallShell({"LATER"});
   // Enter chooses; Enter leaves the report; Esc the menu; Enter confirms the exit.

@@ -327,7 +327,8 @@ bool ParentOf(int menu, int& parent, int& parentItem) {
   parent = hot / 256;
   parentItem = hot % 256;
   return parent >= 1 && parent < menu && parentItem >= 1 && parentItem <= Tk().items &&
-         Menu(parent).title.state >= kMenuDisabled && ItemPresent(parent, parentItem);
+         Menu(parent).title.state >= kMenuDisabled && ItemPresent(parent, parentItem) &&
+         Item(parent, parentItem).rec.cascade == menu;
 }
 
 // Rows of the present items from the first item row, the widest text, padding; false when the
@@ -630,6 +631,7 @@ void MenuRunner::MoveTitle(int step) {
 }
 
 void MenuRunner::Help() {
+  if (!ValidMenu(menu_)) return;
   if (item_ == 0) {
     ShowItemHelp(Menu(menu_).titleCode, "");
   } else {
@@ -694,6 +696,10 @@ void MenuRunner::Handle(const KeyEvent& ev) {
 
 // Runs the cascade of the current item and acts on how it ended.
 void MenuRunner::RunCascade(int cascade) {
+  if (!ValidMenu(cascade) || Menu(cascade).title.state != kMenuCascaded) {
+    con::Beep();  // the item names a menu that cannot open
+    return;
+  }
   int16_t menu = static_cast<int16_t>(cascade);
   int16_t item = cascadeItem_;
   MenuRunCascade(menu, item);

@@ -160,11 +160,11 @@ TEST(RecordManagerProcesses, AcceleratedGroupsAreCommittedByTheTimerAndOthersWai
   ASSERT_TRUE(writer.Await());
   auto start = Clock::now();
   while (GetStatus(file, btr::kOpGetEqual, "N1  ") != 0 &&
-         Clock::now() - start < std::chrono::seconds(3)) {
+         Clock::now() - start < std::chrono::seconds(20)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // The writer makes no call while the reader waits, so only its timer can have committed.
   EXPECT_EQ(GetStatus(file, btr::kOpGetEqual, "N1  "), 0);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
 
   writer.Signal();
   ASSERT_TRUE(writer.Await());

@@ -331,8 +331,8 @@ bool ParentOf(int menu, int& parent, int& parentItem) {
          Item(parent, parentItem).rec.cascade == menu;
 }
 
-// Rows of the present items from the first item row, the widest text, padding; false when the
-// pull-down reaches below its last row (reported by the caller).
+// Rows of the present items from the first item row, the widest text, the padding and the
+// pull-down's columns; a pull-down reaching below row 21 is fatal.
 void LayOutItems(int menu) {
   MenuData& m = Menu(menu);
   int row = m.firstItemRow;
@@ -468,6 +468,15 @@ KeyEvent ReadMenuEvent() {
   }
 }
 
+// The first item at or after `from` (cyclic) that can be chosen and bears the hot letter; 0 when
+// none does.
+int ItemWithHotLetter(int menu, int from, char letter) {
+  if (letter == '\0') return 0;
+  return CyclicItem(menu, from - 1 < 1 ? Tk().items : from - 1, 1, [letter](int m, int i) {
+    return Choosable(m, i) && LetterAt(Item(m, i).text, Item(m, i).rec.hotPos) == letter;
+  });
+}
+
 // Draws the item a cascade opens from as highlighted, with its arrow.
 void DrawCascadeParent(int parent, int parentItem) {
   const MenuItemData& it = Item(parent, parentItem);
@@ -514,14 +523,7 @@ void MenuRunCascade(int16_t& menu, int16_t& item) {
         finished = false;
         break;
       case Event::kLetter: {
-        char letter = ev.letter;
-        int found = letter == '\0' ? 0
-                                   : CyclicItem(cascade, current - 1 < 1 ? Tk().items : current - 1,
-                                                1, [letter](int m, int i) {
-                                                  return Choosable(m, i) &&
-                                                         LetterAt(Item(m, i).text,
-                                                                  Item(m, i).rec.hotPos) == letter;
-                                                });
+        int found = ItemWithHotLetter(cascade, current, ev.letter);
         finished = found != 0;
         item = static_cast<int16_t>(found);
         break;
@@ -613,9 +615,7 @@ void MenuRunner::TypedLetterOnBar(char letter) {
 }
 
 void MenuRunner::TypedLetterInPulldown(char letter) {
-  int item = CyclicItem(menu_, item_ - 1 < 1 ? Tk().items : item_ - 1, 1, [letter](int m, int i) {
-    return Choosable(m, i) && LetterAt(Item(m, i).text, Item(m, i).rec.hotPos) == letter;
-  });
+  int item = ItemWithHotLetter(menu_, item_, letter);
   if (item == 0) return;
   item_ = static_cast<int16_t>(item);
   EnterItem();

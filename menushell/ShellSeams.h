@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+// The modules that have replaced their stand-ins: dialogs, expanded memory, the menu bar and the
+// process runner.
+#include "library/ZHEMSHND.h"
+#include "library/ZHUIDLG.h"
 #include "menushell/ZHMNDISP.h"
 #include "menushell/ZHSYMENU.h"
 #include "menushell/ZHSYPCTL.h"
@@ -24,19 +28,3 @@ int16_t ClearLastEntity(std::string_view id);
 
 // ---- Work-file deletion (KVSYDELF) ------------------------------------------------------------
 void DeleteWorkFiles();
-
-// ---- Dialog boxes (ZHUIDLG) -------------------------------------------------------------------
-struct DialogStyle {
-  int16_t colour = 0;  // colour table entry of the box
-  int16_t align = 0;   // 1 = lines start at the left edge, else centred
-  std::string helpId;  // help topic of F1; empty = no help
-};
-// A framed text ("|" between lines) with up to three buttons; the number of the button chosen.
-int16_t DialogBox(std::string_view msg, const DialogStyle& style, int16_t& top, int16_t& bottom,
-                  int16_t& left, int16_t& right, std::string_view button1, std::string_view button2,
-                  std::string_view button3);
-void MessageBox(std::string_view msg);
-
-// ---- Expanded memory (ZHEMSHND) ---------------------------------------------------------------
-// Releases the workstation's named handles of family B; the number released.
-int16_t FreeEmsHandlesB();

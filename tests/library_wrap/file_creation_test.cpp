@@ -1,4 +1,4 @@
-// File creation, statistics and cloning: the specification bytes and page sizes, create with and
+// File creation, statistics and cloning: the create layout bytes and page sizes, create with and
 // without keep, the keyed data file's ids, statistics and clones.
 #include <string>
 

@@ -14,7 +14,7 @@
 //   1 File    1 "-" 110, 2 Open 101, 3 Save 103 (disabled), 4 Close 104, 6 Quit 106
 //   2 Edit    disabled; 1 Undo 201
 //   3 View    1 Zoom 301, 2 More 302 (opens 5), 3 Status 303 (checked), 4 Scroll 304
-//   4 Help    1 About 401
+//   4 Help    2 About 401 (no item 1)
 //   5 More    cascaded from View item 2: 1 Alpha 501 (F7), 2 Beta 502, 3 Gamma 503 (disabled, F6)
 #include <cstdio>
 #include <string>
@@ -63,7 +63,7 @@ void TestBar() {
   Define(3, 3, kMenuChecked, "Status", 1, 0, 303);
   Define(3, 4, kMenuEnabled, "Scroll", 1, 0, 304);
   Define(4, 0, kMenuEnabled, "Help", 1, 0, 400);
-  Define(4, 1, kMenuEnabled, "About", 1, 0, 401);
+  Define(4, 2, kMenuEnabled, "About", 1, 0, 401);  // item 1 absent
   Define(5, 0, kMenuCascaded, "More", 3 * 256 + 2, 0, 500);
   Define(5, 1, kMenuEnabled, "Alpha", 1, 0, 501);
   Define(5, 2, kMenuEnabled, "Beta", 1, 0, 502);

@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-// ---- Record bytes ---------------------------------------------------------------------------------
+// ---- Record bytes
+// ---------------------------------------------------------------------------------
 struct DataField {
   std::size_t offset;
   std::size_t width;
@@ -27,9 +28,9 @@ void FillData(std::string& record, DataField field, char byte);
 
 // Fields of every keyed data file: key 0 the record id, key 1 the kind and id that follow it.
 namespace KeyedRec {
-inline constexpr DataField Id{0, 4};     // the record manager's auto-increment value
-inline constexpr DataField Key{4, 17};   // key 1
-inline constexpr DataField Kind{4, 2};   // record kind, the first two bytes of key 1
+inline constexpr DataField Id{0, 4};    // the record manager's auto-increment value
+inline constexpr DataField Key{4, 17};  // key 1
+inline constexpr DataField Kind{4, 2};  // record kind, the first two bytes of key 1
 inline constexpr DataField KeyId{6, 15};
 }  // namespace KeyedRec
 
@@ -38,7 +39,8 @@ std::string HeaderKey();
 // kind + id, blank-padded (or cut) to the 17 bytes of key 1.
 std::string KindKey(std::string_view kind, std::string_view id);
 
-// ---- The handle -------------------------------------------------------------------------------------
+// ---- The handle
+// -------------------------------------------------------------------------------------
 inline constexpr std::size_t kHandleNameWidth = 30;
 // A name longer than the handle holds; refused rather than cut, so that no other file is reached.
 inline constexpr int16_t kDataFileNameTooLong = 64;  // the run time's "Bad file name"
@@ -56,8 +58,9 @@ int16_t SetHandleName(DataFileHandle& handle, std::string_view name);
 // The handle's name without its trailing blanks.
 std::string HandleName(const DataFileHandle& handle);
 
-// ---- Record-manager calls of the modules ---------------------------------------------------------
-// 19004 key not found or 19009 end of file: the record is not there.
+// ---- Record-manager calls of the modules
+// --------------------------------------------------------- 19004 key not found or 19009 end of
+// file: the record is not there.
 bool RecordMissing(int16_t status);
 
 // Opens (op 0 or 200) or closes (op 1) the file named in the handle: key buffer the 30-character

@@ -26,7 +26,7 @@ inline constexpr DataField Detail{25, 1};
 inline constexpr DataField RangeBegin{26, 15};
 inline constexpr DataField RangeEnd{41, 15};
 inline constexpr DataField ZeroBalances{56, 1};
-inline constexpr DataField Copies{57, 2};  // right-aligned
+inline constexpr DataField Copies{57, 2};     // right-aligned
 inline constexpr DataField PrintMark{59, 1};  // "P"
 inline constexpr DataField Byte60{60, 1};     // not written by the suite
 inline constexpr DataField Byte61{61, 1};     // "0" on insert, kept on update

@@ -20,8 +20,7 @@ AutoReportRecord LookupRecord(std::string_view key) {
 
 }  // namespace
 
-int16_t CreateAutoReportFile(int16_t, DataFileHandle& handle, std::string_view fileName,
-                             int16_t) {
+int16_t CreateAutoReportFile(int16_t, DataFileHandle& handle, std::string_view fileName, int16_t) {
   if (!fileName.empty())
     if (int16_t status = SetHandleName(handle, fileName)) return status;
   return CreateDataFile(HandleName(handle), kAutoReportRecordLength);

@@ -83,8 +83,8 @@ int16_t GetEntityRecA(DataFileHandle& handle, EntryLegRecord& record, std::strin
   return ReadByRelation(handle, record, relation, lockMode);
 }
 
-int16_t GetEntityRecB(DataFileHandle& handle, EntryHeaderRecord& record,
-                      std::string_view relation, int lockMode) {
+int16_t GetEntityRecB(DataFileHandle& handle, EntryHeaderRecord& record, std::string_view relation,
+                      int lockMode) {
   return ReadByRelation(handle, record, relation, lockMode);
 }
 

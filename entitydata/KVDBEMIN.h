@@ -57,14 +57,14 @@ inline constexpr DataField InUseStation{37, 2};   // workstation that has the en
 inline constexpr DataField InUseOperator{39, 3};  // its operator initials
 inline constexpr DataField Reserved42{42, 15};
 inline constexpr DataField TaxDataFlag{57, 1};
-inline constexpr DataField AltCodeSet{58, 6};     // KF<name>.ALT of the entity
-inline constexpr DataField Total64{64, 7};        // six packed totals, never taken from a caller
+inline constexpr DataField AltCodeSet{58, 6};  // KF<name>.ALT of the entity
+inline constexpr DataField Total64{64, 7};     // six packed totals, never taken from a caller
 inline constexpr DataField Total71{71, 7};
 inline constexpr DataField CurrentDebits{78, 7};
 inline constexpr DataField PriorDebits{85, 7};
 inline constexpr DataField CurrentCredits{92, 7};
 inline constexpr DataField PriorCredits{99, 7};
-inline constexpr DataField FileOwned{64, 52};     // bytes 64-115: totals and the unused tail
+inline constexpr DataField FileOwned{64, 52};  // bytes 64-115: totals and the unused tail
 }  // namespace MiscRec
 
 namespace NameRec {
@@ -75,7 +75,7 @@ inline constexpr DataField Field82{82, 13};
 inline constexpr DataField Field95{95, 1};
 inline constexpr DataField CurrentTooLarge{96, 1};  // "*" set by the import engine
 inline constexpr DataField PriorTooLarge{97, 1};
-inline constexpr DataField EngineFlags{96, 11};     // bytes 96-106, never kept by PutEntityNP
+inline constexpr DataField EngineFlags{96, 11};  // bytes 96-106, never kept by PutEntityNP
 inline constexpr DataField FederalId{107, 9};
 }  // namespace NameRec
 
@@ -142,7 +142,7 @@ std::string NormalFederalId(std::string_view id);
 // record is the file's.
 int16_t GetEntityRecA(DataFileHandle& handle, EntryLegRecord& record, std::string_view relation,
                       int lockMode);
-int16_t GetEntityRecB(DataFileHandle& handle, EntryHeaderRecord& record,
-                      std::string_view relation, int lockMode);
+int16_t GetEntityRecB(DataFileHandle& handle, EntryHeaderRecord& record, std::string_view relation,
+                      int lockMode);
 int16_t GetEntityRecC(DataFileHandle& handle, AccountRecord& record, std::string_view relation,
                       int lockMode);

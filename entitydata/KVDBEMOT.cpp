@@ -14,8 +14,8 @@ namespace {
 constexpr ErrorModule kModule{"KVDBEMOT"};
 
 constexpr DataField kMiscCallerBytes{21, 43};  // offsets 21-63: everything before the totals
-constexpr DataField kMiscTotals[] = {MiscRec::Total64,       MiscRec::Total71,
-                                     MiscRec::CurrentDebits, MiscRec::PriorDebits,
+constexpr DataField kMiscTotals[] = {MiscRec::Total64,        MiscRec::Total71,
+                                     MiscRec::CurrentDebits,  MiscRec::PriorDebits,
                                      MiscRec::CurrentCredits, MiscRec::PriorCredits};
 constexpr DataField kAddressFields[] = {AddressRec::Line1, AddressRec::Line2, AddressRec::City,
                                         AddressRec::State, AddressRec::Zip};
@@ -39,8 +39,8 @@ using SpecialFiller = void (*)(EntityRecord& buffer, const EntityRecord& fileRec
 
 // The shared insert-or-update of a special record: the lookup, the operation, the id and key,
 // then the kind's own fields (filler), then the call.
-int16_t PutSpecial(DataFileHandle& handle, const char* kind, SpecialReader read,
-                   SpecialFiller fill, const EntityRecord& caller) {
+int16_t PutSpecial(DataFileHandle& handle, const char* kind, SpecialReader read, SpecialFiller fill,
+                   const EntityRecord& caller) {
   EntityRecord buffer(kEntityRecordLength, '\0');
   EntityRecord fileRecord = caller;
   int16_t status = read(handle, fileRecord);

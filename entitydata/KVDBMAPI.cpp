@@ -27,8 +27,8 @@ int16_t OpenCloseMap(int op, DataFileHandle& handle, int mode) {
 int16_t GetMapDesc(DataFileHandle& handle, MapDescRecord& record) {
   std::string key = HeaderKey();
   std::string buffer(kMapRecordLength, '\0');
-  int16_t status = ReadDataRecord(handle, btr::kOpGetEqual + btr::kLockWaitBias, key, buffer,
-                                  kMapRecordLength);
+  int16_t status =
+      ReadDataRecord(handle, btr::kOpGetEqual + btr::kLockWaitBias, key, buffer, kMapRecordLength);
   if (status == 0) record = buffer;
   return status;
 }

@@ -34,9 +34,9 @@ int16_t PutMapEntry(DataFileHandle& handle, const MapEntryRecord& record) {
   int16_t status = GetMapEntry(handle, stored, "=", 0);
   bool found = status == 0;
   if (!found && !RecordMissing(status)) return status;
-  MapEntryRecord buffer = NewMapEntry(DataText(record, MapRec::TranslateKey),
-                                      DataText(record, MapRec::Ykc),
-                                      DataText(record, MapRec::AltCode));
+  MapEntryRecord buffer =
+      NewMapEntry(DataText(record, MapRec::TranslateKey), DataText(record, MapRec::Ykc),
+                  DataText(record, MapRec::AltCode));
   SetDataText(buffer, MapRec::Kind, DataText(record, MapRec::Kind));
   if (found) SetDataText(buffer, KeyedRec::Id, DataText(stored, KeyedRec::Id));
   return WriteDataRecord(handle, found ? btr::kOpUpdate : btr::kOpInsert, buffer);

@@ -23,14 +23,14 @@ std::vector<std::string> WorkFileNames() {
   const std::string work = WorkDir();
   const std::string prior = DirSet56();
   return {
-      work + "KVDATA" + ws,           work + "KVDATA" + ws + ".scn",  work + "WKDIRL" + ws + ".TMP",
-      work + "KVCAJE" + ws + ".RPT",  work + "KVCAJE" + ws + ".SCN",  work + "KVIPE" + ws + ".RPT",
-      work + "KVIPE" + ws + ".SCN",   work + "KVRPTCTL." + ws,        work + "KVSRT" + ws + "1.IN",
-      work + "KVSRT" + ws + "1.OUT",  work + "KVSORCTL." + ws,        work + "KVSCN." + ws,
-      work + "WKAUDT" + ws + ".TMP",  work + "WKAUDT" + ws + ".REL",  work + "KVEXC" + ws + ".BAL",
-      work + "KVEXC" + ws + ".SCN",   work + "KVENTP" + ws,           prior + "KVALT" + ws,
-      prior + "KVALT" + ws + ".CLN",  prior + "KVMPCN" + ws,          prior + "KVMPCN" + ws + ".CLN",
-      prior + "KVFRCN" + ws,          prior + "KVFRCN" + ws + ".CLN",
+      work + "KVDATA" + ws,          work + "KVDATA" + ws + ".scn",  work + "WKDIRL" + ws + ".TMP",
+      work + "KVCAJE" + ws + ".RPT", work + "KVCAJE" + ws + ".SCN",  work + "KVIPE" + ws + ".RPT",
+      work + "KVIPE" + ws + ".SCN",  work + "KVRPTCTL." + ws,        work + "KVSRT" + ws + "1.IN",
+      work + "KVSRT" + ws + "1.OUT", work + "KVSORCTL." + ws,        work + "KVSCN." + ws,
+      work + "WKAUDT" + ws + ".TMP", work + "WKAUDT" + ws + ".REL",  work + "KVEXC" + ws + ".BAL",
+      work + "KVEXC" + ws + ".SCN",  work + "KVENTP" + ws,           prior + "KVALT" + ws,
+      prior + "KVALT" + ws + ".CLN", prior + "KVMPCN" + ws,          prior + "KVMPCN" + ws + ".CLN",
+      prior + "KVFRCN" + ws,         prior + "KVFRCN" + ws + ".CLN",
   };
 }
 

@@ -1,5 +1,5 @@
 // Stand-ins for the procedures of modules that are not built yet (see ShellSeams.h): the shell's
-// own procedures and entities that cannot be opened yet.
+// own procedures.
 #include "menushell/ShellSeams.h"
 
 #include "library/ZHDBXXOC.h"
@@ -15,6 +15,17 @@ TB_SEAM int16_t ProcessOption(const ProcEntry& entry, int16_t& dispatch) {
   switch (entry.proc) {
     case 4:
       return PushProcCtl({1, "C", "P"});
+    case 101: {
+      ClearLastEntity(GetSysCtl(SysField::EntityId));
+      std::string drive = GetSysCtl(SysField::EntityDataDrive), id;
+      if (CreateEntity("Create New Entity File", drive, id) == 0) {
+        SetSysCtl(SysField::EntityId, id, "");
+        SetSysCtl(SysField::EntityDataDrive, drive, "");
+        SetSysCtl(SysField::EntityEin, "000000000", "W");
+      }
+      ShowContextLine("", "", "", "");
+      return 0;
+    }
     case 102: {
       ClearLastEntity(GetSysCtl(SysField::EntityId));
       std::string drive = GetSysCtl(SysField::EntityDataDrive);
@@ -22,6 +33,9 @@ TB_SEAM int16_t ProcessOption(const ProcEntry& entry, int16_t& dispatch) {
       SelectEntity(drive, id, 1);
       return 0;
     }
+    case 1501:
+      DeleteEntities(GetSysCtl(SysField::EntityDataDrive), GetSysCtl(SysField::EntityId));
+      return 0;
     case 111:
     case 208: {
       // Without tax-data changes to report, the way back offers neither export nor calculation.
@@ -40,20 +54,3 @@ TB_SEAM int16_t ProcessOption(const ProcEntry& entry, int16_t& dispatch) {
       return 0;
   }
 }
-
-TB_SEAM void OpenEntityAtStart() {}
-
-TB_SEAM int16_t CheckAbEnd(std::string& pendingCode) {
-  pendingCode.clear();
-  return 0;
-}
-
-TB_SEAM int16_t SelectEntity(std::string&, std::string&, int16_t) {
-  return -1;
-}
-
-TB_SEAM int16_t ClearLastEntity(std::string_view) {
-  return 0;
-}
-
-TB_SEAM void DeleteWorkFiles() {}

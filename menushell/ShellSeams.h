@@ -9,9 +9,12 @@
 #include <string_view>
 
 // The modules that have replaced their stand-ins: dialogs, expanded memory, the menu bar and the
-// process runner.
+// process runner, work-file deletion, and the entities (selection, creation, deletion, abnormal
+// end).
+#include "entitydata/KVSYDELF.h"
 #include "library/ZHEMSHND.h"
 #include "library/ZHUIDLG.h"
+#include "menushell/KVSYENTY.h"
 #include "menushell/ZHMNDISP.h"
 #include "menushell/ZHSYMENU.h"
 #include "menushell/ZHSYPCTL.h"
@@ -19,12 +22,3 @@
 // ---- Shell procedures (KVSYMENU's procedure hook) ---------------------------------------------
 // Handles the processes the shell implements itself; dispatch 0 = handled, -1 = run the method.
 int16_t ProcessOption(const ProcEntry& entry, int16_t& dispatch);
-
-// ---- Entities (selection, creation, abnormal end) ---------------------------------------------
-void OpenEntityAtStart();
-int16_t CheckAbEnd(std::string& pendingCode);
-int16_t SelectEntity(std::string& drive, std::string& id, int16_t mode);
-int16_t ClearLastEntity(std::string_view id);
-
-// ---- Work-file deletion (KVSYDELF) ------------------------------------------------------------
-void DeleteWorkFiles();

@@ -120,7 +120,8 @@ struct SortFile {
   }
   // The next id in key order (first when first); 19009 after the last.
   int16_t Next(bool first, std::string& id) {
-    std::string data(static_cast<std::size_t>(width), ' '), key(static_cast<std::size_t>(width), ' ');
+    std::string data(static_cast<std::size_t>(width), ' '),
+        key(static_cast<std::size_t>(width), ' ');
     int16_t length = static_cast<int16_t>(width);
     int op = (first ? btr::kOpGetFirst : btr::kOpGetNext) + btr::kKeyOnlyBias;
     int16_t status = BtrieveFar(op, slot, data, length, key, 0);
@@ -289,6 +290,7 @@ bool AcceptSelection(const std::string& drive, const std::string& id) {
     G().newId = true;
     return true;
   }
+  G().newId = false;  // an id typed in the list that has a file after all is no new one
   if (!MultipleChoice()) return true;
   if (G().list == 0) return ListOfTypedId(id) == 0;
   return CodeListTable(G().list).marked > 0;
@@ -319,8 +321,8 @@ std::string GroupFileName(std::string_view id) {
     std::string body = all ? "??????" : std::string(id);
     return (product == "CZ" ? "CZ" : "KV") + body + (product == "CZ" ? ".BTV" : ".MST");
   }
-  return "GZ" + (all ? std::string("???") : std::string(id)) +
-         GetSysCtl(SysField::EntitySuffix) + ".BTV";
+  return "GZ" + (all ? std::string("???") : std::string(id)) + GetSysCtl(SysField::EntitySuffix) +
+         ".BTV";
 }
 
 std::string GroupLabel() {

@@ -14,9 +14,9 @@
 namespace tbentity {
 
 inline std::map<int, std::string> StandardFields() {
-  return {{8, "ACME"},  {18, "KV"}, {21, "DEM"},  {50, "TB"}, {51, ""},      {52, "C"},
-          {53, "TB"},   {54, "\\DATA"}, {55, "C"}, {56, "TB"}, {57, "\\DATA"}, {58, "C"},
-          {59, "TB"},   {60, "\\DATA"}, {61, "C"}, {70, "C"},  {75, "TB"},    {76, "\\DATA"}};
+  return {{8, "ACME"}, {18, "KV"},     {21, "DEM"}, {50, "TB"}, {51, ""},       {52, "C"},
+          {53, "TB"},  {54, "\\DATA"}, {55, "C"},   {56, "TB"}, {57, "\\DATA"}, {58, "C"},
+          {59, "TB"},  {60, "\\DATA"}, {61, "C"},   {70, "C"},  {75, "TB"},     {76, "\\DATA"}};
 }
 
 class EntityDataTest : public tbcore::CoreTest {

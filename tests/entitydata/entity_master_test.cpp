@@ -131,7 +131,7 @@ TEST_F(EntityMasterTest, FederalIdReadsBackAsNineDigits) {
   struct Case {
     std::string stored, read;
   } cases[] = {
-      {"", "000000000"},          {"12345", "000012345"},     {"    12345", "000012345"},
+      {"", "000000000"},          {"12345", "000012345"},  {"    12345", "000012345"},
       {"123456789", "123456789"}, {Zeros(9), "000000000"},
   };
   for (const Case& c : cases) {

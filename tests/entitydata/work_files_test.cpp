@@ -17,8 +17,8 @@ const char* const kWorkNames[] = {
     "KVDATA01",     "KVDATA01.scn", "WKDIRL01.TMP", "KVCAJE01.RPT", "KVCAJE01.SCN", "KVIPE01.RPT",
     "KVIPE01.SCN",  "KVRPTCTL.01",  "KVSRT011.IN",  "KVSRT011.OUT", "KVSORCTL.01",  "KVSCN.01",
     "WKAUDT01.TMP", "WKAUDT01.REL", "KVEXC01.BAL",  "KVEXC01.SCN",  "KVENTP01"};
-const char* const kPriorYearNames[] = {"KVALT01",  "KVALT01.CLN",  "KVMPCN01",
-                                       "KVMPCN01.CLN", "KVFRCN01", "KVFRCN01.CLN"};
+const char* const kPriorYearNames[] = {"KVALT01",      "KVALT01.CLN", "KVMPCN01",
+                                       "KVMPCN01.CLN", "KVFRCN01",    "KVFRCN01.CLN"};
 
 // Every other letter in lower case, as another system may have left the names.
 std::string MixedCase(std::string name) {

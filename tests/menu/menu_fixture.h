@@ -17,6 +17,7 @@
 #include "menushell/ZHMNDISP.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "tests/menushell_entity/entity_setup.h"
 #include "tests/support/dos_tree.h"
 #include "tests/support/workstation.h"
 
@@ -69,9 +70,12 @@ inline std::string Record(int16_t number, const std::string& text,
 
 class MenuTest : public ::testing::Test {
  protected:
+  static constexpr const char* kEntity = "ACME";
   // The demo workstation; in-process tests work in C:\TB as the shell does.
   void SetUp() override {
-    tbtest::InstallWorkstation(tree);
+    // The workstation's current entity, so that the shell opens it without asking.
+    tbtest::InstallWorkstation(tree, {{SysField::EntityId, kEntity}});
+    tbentityshell::InstallEntity(kEntity);
     Common() = ChainCommon{};
     dos::ResetProcessState();
     dos::ChangeDirectory("C:\\TB");
@@ -85,7 +89,8 @@ class MenuTest : public ::testing::Test {
   void TearDown() override { dos::CloseAll(); }
 
   // The demo workstation's control file with some fields replaced, read afresh.
-  void Control(const tbtest::ControlFields& fields) {
+  void Control(tbtest::ControlFields fields) {
+    fields.emplace(SysField::EntityId, kEntity);
     tree.writeFile("C:\\TB\\KVYLSC01", tbtest::ControlRecord(fields));
     ForgetSysCtl();
   }

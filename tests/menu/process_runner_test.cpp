@@ -107,6 +107,7 @@ option 0900
     tree.writeFile("C:\\PRG\\KVYLSC01",
                    tbtest::ControlRecord({{SysField::TableDirPart1, "PRG"},
                                           {SysField::EntityEin, "123456789"},
+                                          {SysField::EntityId, kEntity},
                                           {SysField::MenuPositionTitle, " 1"},
                                           {SysField::MenuPositionItem, " 1"}}));
     tree.writeFile(tbmenu::kTraceFile, "");

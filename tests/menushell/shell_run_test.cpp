@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "library/SysCtlFields.h"
+#include "tests/menushell_entity/entity_setup.h"
 #include "tests/support/dos_tree.h"
 #include "tests/support/workstation.h"
 
@@ -51,6 +52,14 @@ class ShellRunTest : public ::testing::Test {
     EXPECT_EQ(FileField(SysField::ZRETCODE), "0         ");
   }
 
+  // The entity the returns work on, in the data directory the control file names.
+  static constexpr const char* kEntity = "ACME01";
+  void InstallCurrentEntity() {
+    if (tree_.exists("C:\\TB\\DATA\\KVACME01.MST")) return;
+    tbtest::InstallWorkstation(tree_);
+    tbentityshell::InstallEntity(kEntity);
+  }
+
   tbtest::DosTree tree_;
 };
 
@@ -63,8 +72,9 @@ tbtest::ControlFields LeftOverRunState() {
 
 TEST_F(ShellRunTest, FirstStartRunsTheStackOfInitProcQueueAndEndsClean) {
   tbtest::InstallWorkstation(tree_, LeftOverRunState());
-  // Esc leaves the menu, Enter confirms the exit question.
-  tbtest::RunResult run = RunShell("Esc\nEnter");
+  // Enter dismisses the message that no entity (field 8 empty) could be opened, Esc cancels the
+  // entity selection, Esc leaves the menu, Enter confirms the exit question.
+  tbtest::RunResult run = RunShell("Enter\nEsc\nEsc\nEnter");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   // Entity selection (field 3 is empty), the menu, then the way back over 208 and 111 to the
   // exit entry: exactly the start stack, forward past the three "B" entries and back.
@@ -90,7 +100,9 @@ TEST_F(ShellRunTest, AReturnMovesTheStackByField106) {
   for (const auto& c : cases) {
     SCOPED_TRACE("field 106 " + c.zretcode);
     tree_.writeFile(kTraceFile, "");
+    InstallCurrentEntity();
     tbtest::InstallWorkstation(tree_, {{SysField::EntityEin, "123456789"},
+                                       {SysField::EntityId, kEntity},
                                        {SysField::ZRETCODE, c.zretcode},
                                        {StackField(1), "   2BP 5 6"},
                                        {StackField(2), " 111BT"},
@@ -108,7 +120,9 @@ TEST_F(ShellRunTest, AReturnMovesTheStackByField106) {
 TEST_F(ShellRunTest, AStopRequestEndsTheLoopWithoutTheExitQuestion) {
   for (std::string stop : {"5", "65536"}) {  // the second does not fit 16 bits
     SCOPED_TRACE("field 109 " + stop);
+    InstallCurrentEntity();
     tbtest::InstallWorkstation(tree_, {{SysField::EntityEin, "123456789"},
+                                       {SysField::EntityId, kEntity},
                                        {SysField::StopRequest, stop},
                                        {StackField(1), "   2BP 0 2"},
                                        {StackField(2), "   1CP"}});
@@ -135,7 +149,7 @@ TEST_F(ShellRunTest, Field97Holding4KeepsTheInheritedRecord) {
     SCOPED_TRACE("field 97 " + c.inherited97);
     tbtest::InstallWorkstation(tree_, {{SysField::RestartState, "9999"}});
     tbtest::InstallPrograms(tree_, {"KVSYMENU"});
-    tree_.setKeys("\n");
+    tree_.setKeys("Enter\n");  // the message that entity INMEMORY (or none) cannot be opened
     tbtest::RunResult run =
         tree_.run(TB_CHAIN_INTO_SHELL,
                   {"C:\\TB\\KVSYMENU.EXE", "97=" + c.inherited97, "8=INMEMORY"}, "C:\\TB");

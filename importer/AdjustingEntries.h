@@ -1,0 +1,53 @@
+// The adjusting entries import: the legs of an entry of each year are collected until the next
+// entry begins, then the entry is written (header, legs, and each account leg's effect on its
+// account). An existing entry can be replaced, its old legs' effect on the accounts reversed.
+#pragma once
+
+#include <string>
+
+class ImportRun;
+
+inline constexpr int kMaxLegs = 50;
+
+struct AdjustingLeg {
+  std::string account;  // account number, or a YKC for a YKC leg
+  std::string altCode;
+  double amount = 0;
+  std::string kind;  // "A" account leg, "T" YKC leg; empty counts as "A"
+};
+
+// The entry being collected for one year.
+struct PendingEntry {
+  std::string reference;
+  AdjustingLeg legs[kMaxLegs];
+  int legCount = -1;  // index of the last leg; -1 = no entry pending
+  char typeLetter = 'B';
+  int typeCode = 1;
+  std::string mark;
+  double debitTotal = 0, creditTotal = 0;
+  std::string description;
+  bool skip = false;  // the entry exists and is not to be overwritten: its lines are dropped
+};
+
+class AdjustingEntries {
+ public:
+  AdjustingEntries();
+
+  PendingEntry year[2];
+  std::string importDate;  // month/day/year - 1900
+  std::string operatorInitials;
+  int currentLeg = -1;
+  int currentLegYear = -1;  // the year whose leg the current leg is
+  int refusedLegs = 0;
+  int status = 0;
+  bool newEntry = false;  // the current line began an entry
+  char legMark = ' ';     // D/C mark of the current leg's account rule
+};
+
+// One field of the line by the current rule's target field: 0 go on, 1 the line is dropped,
+// -1 the run stops.
+int ImportAdjustingField(ImportRun& run, std::string& text);
+// Writes the entry of a year (header, legs, account effects) and resets the year: 0 or -1.
+int WriteAdjustingEntry(ImportRun& run, int year);
+// The entries still collected at the end of the run, current year first.
+void FinishPendingEntries(ImportRun& run);

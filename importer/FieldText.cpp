@@ -1,0 +1,381 @@
+// The engine's field extraction, number conversion and field validation.
+#include "importer/FieldText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "importer/ExceptionsListing.h"
+
+namespace {
+
+int gLastGetEnd = 0;  // where the previous GetRecordField ended
+int gLastPutEnd = 0;  // where the previous PutRecordField ended
+
+constexpr int kMaxPlaces = 8;
+constexpr int kFormatPlaces = 6;
+constexpr char kKeyCharacters[] = "!#$%&'()*-.@^_`{}~";
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::string ApplyQuoteFlag(std::string text) {
+  if (!text.empty() && text.front() == '"') {
+    text.front() = ' ';
+    text = TrimLeft(text);
+  }
+  if (!text.empty() && text.back() == '"') text.pop_back();
+  return text;
+}
+
+std::string ApplyTrimFlags(const RecordFile& file, std::string text) {
+  if (file.rightTrim) text = TrimRight(text);
+  if (file.leftTrim) text = TrimLeft(text);
+  return text;
+}
+
+int PlacesOf(const RecordFile& file, int places) {
+  return std::clamp(places < 0 ? file.decimals : places, 0, kMaxPlaces);
+}
+
+// A message about the field as a tagged listing entry; -1 when it could not be written and the
+// user cancelled, else the given result.
+int FieldMessage(const std::string& message, int result) {
+  if (ListingLine(TheListing(), message, "", 1) == -1) return -1;
+  return result;
+}
+
+std::string NotImported(const std::string& text, const std::string& why) {
+  return "LINE NOT IMPORTED: Field '" + text + "' " + why;
+}
+
+// Takes a marker off the start (it becomes a blank, leading blanks go) or the end of text.
+bool TakeEdge(std::string& text, char marker) {
+  if (!text.empty() && text.front() == marker) {
+    text.front() = ' ';
+    text = TrimLeft(text);
+    return true;
+  }
+  if (!text.empty() && text.back() == marker) {
+    text.pop_back();
+    return true;
+  }
+  return false;
+}
+
+bool TakeFirst(std::string& text, const char* marker) {
+  std::size_t at = text.find(marker);
+  if (at == std::string::npos) return false;
+  text.erase(at, std::strlen(marker));
+  return true;
+}
+
+// Sign markers of an amount: brackets, "-", CR, DR, DB; true when negative.
+bool TakeSign(std::string& text) {
+  const std::string openers = "(<[", closers = ")>]";
+  if (text.size() >= 2 && openers.find(text.front()) != std::string::npos &&
+      closers.find(text.back()) != std::string::npos) {
+    text = TrimLeft(text.substr(1, text.size() - 2));
+    return true;
+  }
+  if (TakeEdge(text, '-')) return true;
+  return TakeFirst(text, "CR") || TakeFirst(text, "DR") || TakeFirst(text, "DB");
+}
+
+// The amount and number types D and N: the message (empty when good), text normalised.
+std::string CheckAmount(std::string& text, int maxLength) {
+  bool negative = TakeSign(text);
+  TakeEdge(text, '$');
+  TakeEdge(text, '+');
+  std::string kept;
+  bool edited = true;
+  for (char c : text) {
+    if (IsDigit(c) || c == '.') {
+      kept += c;
+    } else if (c != ',') {
+      edited = false;
+      break;
+    }
+  }
+  std::string shown = edited ? kept : text;
+  std::size_t point = shown.find('.');
+  if (point != std::string::npos && shown.size() - point - 1 > 2)
+    return NotImported(shown, "Contains too many decimal places");
+  if (!edited) return NotImported(text, "Does not pass edit");
+  text = negative ? "-" + kept : kept;
+  if (static_cast<int>(text.size()) < maxLength)
+    text.insert(0, static_cast<std::size_t>(maxLength) - text.size(), ' ');
+  return "";
+}
+
+std::string CheckKey(const std::string& text) {
+  for (char c : text)
+    if (!IsLetter(c) && !IsDigit(c) && std::strchr(kKeyCharacters, c) == nullptr)
+      return NotImported(text, "Does not pass edit");
+  return "";
+}
+
+void AlignCode(std::string& text, int maxLength) {
+  if (static_cast<int>(text.size()) >= maxLength) return;
+  bool digits = std::all_of(text.begin(), text.end(), IsDigit);
+  text.insert(0, static_cast<std::size_t>(maxLength) - text.size(), digits ? '0' : ' ');
+}
+
+std::string CheckChoice(std::string& text, int maxLength, const std::string& validList) {
+  std::string padded = text;
+  if (static_cast<int>(padded.size()) < maxLength)
+    padded.resize(static_cast<std::size_t>(maxLength), ' ');
+  if (padded.find(',') != std::string::npos || validList.find(padded) == std::string::npos)
+    return NotImported(text, "is invalid. Valid characters = " + validList);
+  text = padded;
+  return "";
+}
+
+}  // namespace
+
+// ---- Small text helpers -------------------------------------------------------------------------
+
+std::string UpperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string TrimRight(std::string text) {
+  std::size_t end = text.find_last_not_of(' ');
+  text.resize(end == std::string::npos ? 0 : end + 1);
+  return text;
+}
+
+std::string TrimLeft(std::string text) {
+  std::size_t start = text.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+std::string Trim(std::string text) {
+  return TrimLeft(TrimRight(std::move(text)));
+}
+
+// ---- Text fields --------------------------------------------------------------------------------
+
+std::string& GetRecordField(RecordFile& file, std::string& out, int width, int offset,
+                            const std::string* source, int end) {
+  const std::string& from = source ? *source : file.record;
+  if (end < 0) end = file.recordLength;
+  end = std::min(end, static_cast<int>(from.size()));
+  if (offset < 0) offset = gLastGetEnd;
+  out.clear();
+  for (int i = offset; i < offset + width && i < end && from[i] != '\0'; ++i) out += from[i];
+  gLastGetEnd = offset + width;
+  if (file.quoteFlag) out = ApplyQuoteFlag(out);
+  out = ApplyTrimFlags(file, out);
+  file.field = out;
+  return out;
+}
+
+void PutRecordField(RecordFile& file, const std::string& text, int width, int offset,
+                    std::string* target) {
+  std::string& to = target ? *target : file.record;
+  if (offset < 0) offset = gLastPutEnd;
+  std::string value = text;
+  if (file.padFlag && static_cast<int>(value.size()) < width)
+    value.resize(static_cast<std::size_t>(width), ' ');
+  for (int i = 0; i < width && i < static_cast<int>(value.size()); ++i)
+    if (offset + i < static_cast<int>(to.size())) to[static_cast<std::size_t>(offset + i)] = value[i];
+  gLastPutEnd = offset + width;
+}
+
+std::string& GetCommaField(RecordFile& file, std::string& out, int n, char separator,
+                           const std::string* source, int end) {
+  const std::string& from = source ? *source : file.record;
+  if (end < 0) end = file.recordLength;
+  end = std::min(end, static_cast<int>(from.size()));
+  out.clear();
+  int number = 1;
+  bool quoted = false;
+  for (int i = 0; i < end && from[i] != '\0'; ++i) {
+    char c = from[i];
+    if (c == '"') quoted = !quoted;
+    if (c == separator && !quoted) {
+      if (++number > n) break;
+      continue;
+    }
+    if (number == n) out += c;
+  }
+  if (file.quoteFlag) {
+    out = Trim(out);
+    if (out.size() >= 2 && out.front() == '"' && out.back() == '"')
+      out = out.substr(1, out.size() - 2);
+    else if (!out.empty() && out.front() == '"')
+      out.erase(0, 1);
+  }
+  out = ApplyTrimFlags(file, out);
+  file.field = out;
+  return out;
+}
+
+std::string FormatReportLine(int width, const std::string& left, const std::string& centre,
+                             const std::string& right) {
+  auto w = static_cast<std::size_t>(std::max(0, width));
+  std::string line(w, ' ');
+  auto place = [&](const std::string& text, long at) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      long column = at + static_cast<long>(i);
+      if (column >= 0 && column < static_cast<long>(w)) line[static_cast<std::size_t>(column)] = text[i];
+    }
+  };
+  auto ending = [&](const std::string& text) {
+    return static_cast<long>(w) - static_cast<long>(text.size());
+  };
+  if (!right.empty()) {
+    place(left, 0);
+    place(centre, (static_cast<long>(w) - static_cast<long>(centre.size())) / 2);
+    place(right, ending(right));
+  } else if (!centre.empty()) {
+    place(left, 0);
+    place(centre, ending(centre));
+  } else {
+    place(left, (static_cast<long>(w) - static_cast<long>(left.size())) / 2);
+  }
+  return line;
+}
+
+// ---- Numbers ------------------------------------------------------------------------------------
+
+double RoundTo(const RecordFile& file, double amount, int places) {
+  double scale = std::pow(10.0, PlacesOf(file, places));
+  double scaled = amount * scale;
+  // A hair towards the half keeps decimal halves (2.675) from falling short in binary.
+  double nudged = scaled + (scaled >= 0 ? 1e-7 : -1e-7);
+  return std::round(nudged) / scale;
+}
+
+std::string FormatAmount(const RecordFile& file, double amount, int places) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", kFormatPlaces, amount);
+  std::string text = buffer;
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  if (text == "-0" || text.empty()) text = "0";
+  int wanted = places < 0 ? file.decimals : places;
+  std::size_t point = text.find('.');
+  int have = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+  if (wanted > have) {
+    if (point == std::string::npos) text += '.';
+    text.append(static_cast<std::size_t>(wanted - have), '0');
+  }
+  return text;
+}
+
+std::string ToPackedDecimal(const RecordFile& file, double amount, int width, int places) {
+  std::string text = FormatAmount(file, amount, places);
+  bool negative = !text.empty() && text[0] == '-';
+  std::string digits;
+  for (char c : text)
+    if (IsDigit(c)) digits += c;
+  auto capacity = static_cast<std::size_t>(std::max(1, 2 * width - 1));
+  if (digits.size() > capacity) digits = digits.substr(digits.size() - capacity);
+  digits.insert(0, capacity - digits.size(), '0');
+  bool zero = std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
+  std::string packed(static_cast<std::size_t>(width), '\0');
+  // The last byte: the last digit and the sign; before it, two digits a byte.
+  packed.back() = static_cast<char>((digits.back() - '0') << 4 | (negative && !zero ? 0xD : 0xF));
+  for (int i = width - 2, d = static_cast<int>(capacity) - 2; i >= 0; --i, d -= 2)
+    packed[static_cast<std::size_t>(i)] =
+        static_cast<char>((digits[static_cast<std::size_t>(d - 1)] - '0') << 4 |
+                          (digits[static_cast<std::size_t>(d)] - '0'));
+  return packed;
+}
+
+std::string FromPackedDecimal(const RecordFile& file, const std::string& packed, int width,
+                              int places) {
+  std::string digits;
+  for (int i = 0; i < width; ++i) {
+    auto byte = static_cast<unsigned char>(i < static_cast<int>(packed.size()) ? packed[i] : 0);
+    digits += static_cast<char>('0' + (byte >> 4));
+    if (i < width - 1) digits += static_cast<char>('0' + (byte & 0xF));
+  }
+  auto last = static_cast<unsigned char>(width > 0 && static_cast<int>(packed.size()) >= width
+                                             ? packed[static_cast<std::size_t>(width - 1)]
+                                             : 0x0F);
+  int p = places < 0 ? file.decimals : places;
+  if (p > 0 && p < static_cast<int>(digits.size()))
+    digits.insert(digits.size() - static_cast<std::size_t>(p), ".");
+  return ((last & 0xF) == 0xD ? "-" : "") + digits;
+}
+
+void PutPackedField(RecordFile& file, double amount, int width, int offset, int places,
+                    std::string* target) {
+  std::string& to = target ? *target : file.record;
+  int p = PlacesOf(file, places);
+  std::string packed = ToPackedDecimal(file, RoundTo(file, amount, p), width, p);
+  for (int i = 0; i < width; ++i)
+    if (offset + i < static_cast<int>(to.size())) to[static_cast<std::size_t>(offset + i)] = packed[i];
+}
+
+double GetPackedField(RecordFile& file, int width, int offset, int places,
+                      const std::string* source) {
+  const std::string& from = source ? *source : file.record;
+  std::string packed;
+  for (int i = 0; i < width; ++i)
+    packed += offset + i < static_cast<int>(from.size()) ? from[static_cast<std::size_t>(offset + i)]
+                                                         : '\0';
+  return TextNumber(FromPackedDecimal(file, packed, width, PlacesOf(file, places)));
+}
+
+double TextNumber(const std::string& text) {
+  return std::strtod(Trim(text).c_str(), nullptr);
+}
+
+// ---- Validation ---------------------------------------------------------------------------------
+
+int ValidateField(RecordFile&, std::string& text, const std::string& type, int maxLength,
+                  const std::string& validList, bool upperCase) {
+  char kind = type.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
+  std::string length = std::to_string(maxLength);
+  bool tooLong = static_cast<int>(text.size()) > maxLength;
+  switch (kind) {
+    case 'K':
+    case 'T':
+    case 'U':
+    case 'V':
+      text = UpperCase(text);
+      if (tooLong) return FieldMessage(NotImported(text, "Exceeds Maximum Field Length of " + length), 1);
+      break;
+    case 'S':
+      if (upperCase) text = UpperCase(text);
+      if (tooLong) {
+        int written = FieldMessage(text + " TRUNCATED: Exceeds Maximum Field Length of " + length, 0);
+        if (written != 0) return written;
+      }
+      break;
+    default:
+      break;
+  }
+  std::string message;
+  switch (kind) {
+    case 'D':
+    case 'N':
+      message = CheckAmount(text, maxLength);
+      break;
+    case 'K':
+      message = CheckKey(text);
+      break;
+    case 'T':
+      AlignCode(text, maxLength);
+      break;
+    case 'V':
+      message = CheckChoice(text, maxLength, validList);
+      break;
+    default:
+      break;
+  }
+  return message.empty() ? 0 : FieldMessage(message, 1);
+}

@@ -1,0 +1,174 @@
+// The import engine's program frame: program-wide objects, the main procedure, out of memory.
+#include "importer/ImportMain.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "importer/AccountImport.h"
+#include "importer/AdjustingEntries.h"
+#include "importer/DirectImport.h"
+#include "importer/ExceptionsListing.h"
+#include "importer/ImportRun.h"
+#include "importer/SysArray.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+
+namespace {
+
+constexpr int kTypeColumn = 8, kValidListColumn = 9;
+constexpr std::size_t kReserveBytes = 64 * 1024;
+
+// Memory set aside at the start, given back when an allocation fails so that the handler can
+// still say so.
+char* gReserve = nullptr;
+
+int HandleField(ImportRun& run, std::string& text) {
+  switch (run.kind) {
+    case 'B':
+      return ImportAccountField(run, text);
+    case 'C':
+      return ImportAdjustingField(run, text);
+    case 'D':
+      return ImportMapField(run, text);
+    default:
+      return 0;
+  }
+}
+
+// The rules of one line: 0 the line was handled (imported or dropped), -1 the run stops.
+int RunLineRules(ImportRun& run) {
+  int status = 0, c = 0;
+  for (int i = 0; i < run.ruleCount && status == 0; ++i) {
+    int target = 0;
+    std::string text;
+    bool applies = RuleApplies(run, i, target);
+    if (applies) text = ExtractField(run, i);
+    if (!applies || text.empty()) {
+      if (RequiredRule(run, i)) {
+        c = -1;  // the line is dropped without a message
+        break;
+      }
+      continue;
+    }
+    int valid = ValidateImportField(*run.master, text, RuleCell(run, i, kTypeColumn),
+                                    RuleCell(run, i, kValidListColumn), target, run.upperCase,
+                                    run.mapFlag);
+    if (valid == -1) return -1;
+    if (valid != 0) {
+      c = valid;  // reported and dropped, whatever the kind
+      break;
+    }
+    c = HandleField(run, text);
+    if (c == -1) return -1;
+    if (c != 0) break;
+  }
+  if (c != 0) return 0;
+  if (run.kind == 'B') return SaveAccount(run);
+  if (run.kind == 'D') return SaveMapEntry(run);
+  return 0;
+}
+
+// One line of the client file: 0 go on, 1 end of the file, -1 the run stops.
+int ImportLine(ImportRun& run) {
+  int status = NextImportLine(run);
+  if (status != 0) return status;
+  if (run.entries) run.entries->newEntry = false;
+  status = RunLineRules(run);
+  if (run.totals) run.totals->Clear();
+  return status;
+}
+
+// Marks the entity as having an import in progress, before anything of it changes.
+int MarkEntity(EntityMaster& master) {
+  SetMiscText(master, MiscField::Pending, "1");
+  SetMiscText(master, MiscField::TaxFlag, "Z");
+  int status = WriteMasterParams(master);
+  if (status == 0) master.marked = 1;
+  return status;
+}
+
+}  // namespace
+
+void InitImportGlobals() {
+  if (!gReserve) gReserve = new char[kReserveBytes];
+  SetTheSysArray(new SysArray);
+  SetTheListing(new ExceptionsListing);
+}
+
+void ExitImportGlobals() {
+  delete TheListing();
+  SetTheListing(nullptr);
+  delete TheSysArray();
+  SetTheSysArray(nullptr);
+}
+
+void OutOfMemory() {
+  delete[] gReserve;
+  gReserve = nullptr;
+  con::Print(std::string("Error") + "\n" + "Out of memory: " + "Press a key to terminate program" +
+             "\n");
+  con::ReadKey();
+  std::fputs("Abnormal program termination\n", stderr);
+  dos::Terminate(kOutOfMemoryExitCode);
+}
+
+int ImportMain() {
+  std::set_new_handler(OutOfMemory);
+  int status = TheSysArray() ? get_sys_array(*TheSysArray()) : -1;
+  std::unique_ptr<ImportRun> run;
+  std::unique_ptr<EntityMaster> master;
+  std::unique_ptr<YkcTableFile> table;
+  std::unique_ptr<YkcMapFile> map;
+  std::unique_ptr<DirectSourceFile> direct;
+  std::unique_ptr<ImportRules> rules;
+  if (status == 0) {
+    run = std::make_unique<ImportRun>();
+    status = run->status;
+  }
+  if (status == 0) {
+    master = std::make_unique<EntityMaster>();
+    run->master = master.get();
+    status = master->status;
+  }
+  if (status == 0) status = MarkEntity(*master);
+  if (status == 0) {
+    table = std::make_unique<YkcTableFile>(master->entityType);
+    run->table = table.get();
+    status = table->status;
+  }
+  if (status == 0 && MapOption(*run)) {
+    map = std::make_unique<YkcMapFile>();
+    run->map = map.get();
+    status = map->status;
+  }
+  if (status == 0 && run->kind == ' ') {
+    direct = std::make_unique<DirectSourceFile>(BuildSourceName(*run));
+    status = direct->status;
+    if (status == 0) {
+      run->direct = direct.get();
+      status = DirectImport(*run);
+    }
+  }
+  if (status == 0) {
+    rules = std::make_unique<ImportRules>(run->kind);
+    status = rules->status;
+  }
+  if (status == 0) {
+    run->rules = rules.get();
+    ComputeFieldPositions(*run, rules->rowsLoaded);
+    master->kind = run->kind;
+    run->mapFlag = map != nullptr;
+  }
+  while (status == 0) status = ImportLine(*run);
+  if (run && (status == 1 || status == -1)) {
+    run->status = status;
+    FinishImport(*run);
+  }
+  master.reset();
+  map.reset();
+  table.reset();
+  run.reset();
+  direct.reset();
+  return 0;
+}

@@ -1,0 +1,106 @@
+// What to import and where each field of a client line lies: the options file and the import
+// format written by the import set-up, the rule table KVIMRULE.TBL, the ImportRun that holds the
+// state of one run, and the per-line steps (reading a line, which rules apply, a field's text).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "importer/EntityFiles.h"
+#include "importer/TextFiles.h"
+#include "importer/TextWindow.h"
+
+class AccountTotals;
+class AdjustingEntries;
+class DirectSourceFile;
+
+// The options record as the engine uses it (the whole options file).
+class ImportOptions : public TextInput {
+ public:
+  ImportOptions(const std::string& fileName, int reportMode);
+
+  int dataType = -1;      // 0 fixed columns, 1 comma delimited, 2 no fields, 3 Great Plains
+  char greatPlainsYear = ' ';  // 'B' both, 'C' current, 'P' prior
+  bool upperCase = false;
+  std::string path, file;  // the client file is path + file
+  bool zeroBalances = false;
+  bool overwrite = false;
+  std::string mapName;  // not empty = the map option
+  std::string formatName;
+  char kind = ' ';  // 'B' accounts, 'C' adjusting entries, 'D' YKC map; blank = direct import
+};
+
+inline constexpr int kImportFormatSlot = 172;
+inline constexpr int kSelectFlagCount = 15;
+inline constexpr int kCellCount = 60;
+
+// One slot of the import format file: select flags and position cells.
+class ImportFormat : public TextInput {
+ public:
+  ImportFormat(const std::string& fileName, char kind);
+
+  bool selectFlag[kSelectFlagCount + 1] = {};  // 1-15
+  int cell[kCellCount] = {};                   // -99 = does not apply
+};
+
+inline constexpr int kMaxRules = 25;
+inline constexpr char kRuleTableName[] = "KVIMRULE.TBL";
+
+// The rule table's section for one import kind.
+class ImportRules : public TextTable {
+ public:
+  explicit ImportRules(char kind);
+};
+
+// Rows a kind's section of the rule table has.
+int RuleRowsOfKind(char kind);
+
+// The client file and the state of one import run.
+class ImportRun : public TextInput {
+ public:
+  ImportRun();
+  ~ImportRun();
+
+  TextWindow statusWindow;
+  std::unique_ptr<ImportFormat> format;
+  std::unique_ptr<ImportOptions> options;
+  ImportRules* rules = nullptr;
+  EntityMaster* master = nullptr;
+  YkcTableFile* table = nullptr;
+  YkcMapFile* map = nullptr;
+  DirectSourceFile* direct = nullptr;
+  std::unique_ptr<AdjustingEntries> entries;
+  std::unique_ptr<AccountTotals> totals;
+
+  int dataType = -1;
+  char kind = ' ';
+  std::string clientName;
+  int ruleCount = 0;
+  bool applies[kMaxRules] = {};
+  int start[kMaxRules] = {}, end[kMaxRules] = {};
+  int currentYearImported = 0, priorYearImported = 0;
+  int currentAltFlag = 0, priorAltFlag = 0;
+  int target = 0;       // the current rule's target field
+  char dcMark = ' ';    // its D/C mark
+  int yearIndex = -1;   // 0 current, 1 prior, -1 none
+  int nonzeroAmounts[2] = {0, 0};
+  int entryRuleState = 0;
+  double currentDebits = 0, currentCredits = 0, priorDebits = 0, priorCredits = 0;
+  bool mapFlag = false;
+  bool upperCase = false;
+};
+
+// The options name a YKC map: translate keys go through the map of system control field 20.
+bool MapOption(const ImportRun& run);
+// Which rules apply and where their fields lie.
+void ComputeFieldPositions(ImportRun& run, int ruleCount);
+// True when rule i applies to the current line; sets the run's target, D/C mark and year.
+bool RuleApplies(ImportRun& run, int rule, int& target);
+// The text of rule i's field in the current line (empty when none).
+std::string ExtractField(ImportRun& run, int rule);
+// The next line that is not empty: 0, 1 at the end of the file, -1 after a reported read error.
+int NextImportLine(ImportRun& run);
+// Whether rule i must give a field for the line to be imported.
+bool RequiredRule(const ImportRun& run, int rule);
+// The rule table cell of rule i.
+std::string RuleCell(ImportRun& run, int rule, int column);

@@ -1,0 +1,100 @@
+// The group selection form as the shell shows it: the list of ids sorted from the drive's files
+// by the product's rule, and the messages for a drive without entities and a drive that does not
+// exist.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/menushell_entity/shell_fixture.h"
+
+namespace {
+
+using tbentityshell::InstallEntity;
+using tbentityshell::kWaitsForAKey;
+using tbentityshell::ShellEntityTest;
+
+// The screen row on which text stands in the list column (0 when it is not in the list).
+int ListRow(const tbtest::Screen& screen, const std::string& text) {
+  for (int row = 8; row <= 17; ++row)
+    if (screen.text(row, 51, static_cast<int>(text.size())) == text) return row;
+  return 0;
+}
+
+struct ListCase {
+  std::string product;
+  std::vector<std::string> files;   // made empty in C:\TB\DATA
+  std::vector<std::string> listed;  // in this order
+  std::vector<std::string> notListed;
+};
+
+TEST_F(ShellEntityTest, TheListShowsTheProductsIdsSorted) {
+  const std::vector<ListCase> cases = {
+      {"KV",
+       {"KVZED001.MST", "KVACME01.MST", "KVMID001.MST", "CZOTHER1.BTV"},
+       {"ACME01", "MID001", "ZED001"},
+       {"OTHER1"}},
+      {"CZ", {"CZXYZ002.BTV", "CZABC001.BTV", "KVNOT001.MST"}, {"ABC001", "XYZ002"}, {"NOT001"}},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.product);
+    for (const std::string& file : c.files) tree.writeFile("C:\\TB\\DATA\\" + file, "");
+    Control("01", {{SysField::ProductCode, c.product}});
+    // The drive accepted: the list.
+    tbtest::RunResult run = Run("01", "Enter");
+    ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+    tbtest::Screen screen;
+    int previous = 0;
+    for (const std::string& id : c.listed) {
+      int row = ListRow(screen, id);
+      EXPECT_GT(row, previous) << id << "\n" << screen.dump();
+      previous = row;
+    }
+    for (const std::string& id : c.notListed) EXPECT_EQ(ListRow(screen, id), 0) << id;
+    for (const std::string& file : c.files)
+      std::remove(tree.hostPath("C:\\TB\\DATA\\" + file).c_str());
+  }
+}
+
+TEST_F(ShellEntityTest, DrivesWithoutEntitiesAndDrivesThatDoNotExistAreReported) {
+  tree.addDrive('D');
+  struct Case {
+    std::string keys;
+    std::string message;
+  } cases[] = {
+      // Selection at the first start, drive Q typed.
+      {"\"Q\" Enter", "Drive Q is not a Valid Drive"},
+      // The selection cancelled, then deleting entities on drive D, which has none.
+      {"Esc A-E d \"D\" Enter", "No Entities exist on D."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Control("01", {});
+    tbtest::RunResult run = Run("01", c.keys);
+    ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+    EXPECT_TRUE(tbtest::Screen().contains(c.message)) << tbtest::Screen().dump();
+  }
+}
+
+TEST_F(ShellEntityTest, TypedIdsShowTheListOnlyAfterF6AndANewIdIsCreated) {
+  InstallEntity("ACME01");
+  struct Case {
+    std::string keys;
+    bool listShown;
+    bool createForm;
+  } cases[] = {
+      {"Enter", false, false},               // the id field, no list
+      {"Enter F6", true, false},             // F6 "List"
+      {"Enter \"NEW001\" F5", false, true},  // a typed id without a file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Control("01", {{SysField::FeatureFlags, "      X"}});
+    tbtest::RunResult run = Run("01", c.keys);
+    ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+    tbtest::Screen screen;
+    EXPECT_EQ(ListRow(screen, "ACME01") > 0, c.listShown) << screen.dump();
+    EXPECT_EQ(screen.contains("Create New Entity File"), c.createForm) << screen.dump();
+  }
+}
+
+}  // namespace

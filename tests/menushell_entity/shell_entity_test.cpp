@@ -1,0 +1,170 @@
+// The shell's current entity as two workstations meet it: creating and selecting an entity, the
+// take-over question of an entity in use and its answers, the mark cleared by the exit question,
+// the pending code of an abnormal end, and deleting entities with their alternate-code sets.
+#include <sys/stat.h>
+
+#include <string>
+
+#include "tests/menushell_entity/shell_fixture.h"
+
+namespace {
+
+using tbentityshell::EntityMarks;
+using tbentityshell::InstallAltCodeSet;
+using tbentityshell::InstallEntity;
+using tbentityshell::kWaitsForAKey;
+using tbentityshell::ReadMisc;
+using tbentityshell::ShellEntityTest;
+
+// Marks of an entity: in use by a workstation and operator ("" = free), pending code, set.
+EntityMarks Marks(const std::string& station, const std::string& initials,
+                  const std::string& pendingCode = "", const std::string& altCodeSet = "") {
+  EntityMarks marks;
+  marks.station = station;
+  marks.initials = initials;
+  marks.pendingCode = pendingCode;
+  marks.altCodeSet = altCodeSet;
+  return marks;
+}
+
+// Keys of a first start without an entity: the selection form on drive C with its (empty)
+// list. No error box comes first: with no entity named there is nothing to open.
+const std::string kPastTheMissingEntity = "Enter";
+// Keys from the menu bar to the deletion of entities (Entity, Delete Entities), the drive
+// accepted and the list shown.
+const std::string kToDeletion = "A-E d Enter";
+
+TEST_F(ShellEntityTest, TwoWorkstationsMeetOnTheInUseMark) {
+  // 01 creates ACME01 from the selection and stays in the menu with it.
+  tbtest::RunResult run = Run("01", kPastTheMissingEntity + " \"ACME01\" F5 F5");
+  ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+  ASSERT_TRUE(EntityExists("ACME01"));
+  EXPECT_EQ(ReadMisc("ACME01").station + ReadMisc("ACME01").initials, "01DEM");
+  EXPECT_EQ(ControlField("01", SysField::EntityId), "ACME01");
+
+  // 02 starts on ACME01 and is asked whether to take it over.
+  Control("02", {{SysField::EntityId, "ACME01"}});
+  run = Run("02", "");
+  ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+  EXPECT_TRUE(tbtest::Screen("02").contains(
+      "Entity file in use by workstation 01 and operator DEM, proceed?"))
+      << tbtest::Screen("02").dump();
+
+  // "N" (Cancel): the mark stays 01's and the selection is shown.
+  Control("02", {{SysField::EntityId, "ACME01"}});
+  run = Run("02", "Enter");
+  ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+  EXPECT_TRUE(tbtest::Screen("02").contains("Select Entity")) << tbtest::Screen("02").dump();
+  EXPECT_EQ(ReadMisc("ACME01").station + ReadMisc("ACME01").initials, "01DEM");
+
+  // "Y" (OK): 02 takes it over and comes to the menu.
+  Control("02", {{SysField::EntityId, "ACME01"}});
+  run = Run("02", "Tab Enter");
+  ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+  EXPECT_EQ(ReadMisc("ACME01").station + ReadMisc("ACME01").initials, "02BOB");
+  EXPECT_TRUE(tbtest::Screen("02").contains("Entity  Import  Print"))
+      << tbtest::Screen("02").dump();
+
+  // Leaving the menu and confirming the exit question clears the mark.
+  Control("02", {{SysField::EntityId, "ACME01"}});
+  run = Run("02", "Esc Enter");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadMisc("ACME01").station + ReadMisc("ACME01").initials, "     ");
+}
+
+TEST_F(ShellEntityTest, APendingCopyCodeQueuesTheBalanceCheck) {
+  tree.installProgram(RECOVERY_PROBE, "C:\\TB\\KVULRECV.EXE");
+  InstallEntity("ACME01", Marks("", "", "P"));
+
+  // Selected from the list: the message, and the check on the stack above the menu.
+  Run("01", kPastTheMissingEntity + " F5");
+  EXPECT_NE(Trace("01").find("Checking Account Balances after Copy"), std::string::npos)
+      << Trace("01");
+  std::string stack;
+  for (int field = SysField::ProcessStack; field <= SysField::ProcessStackLast; ++field)
+    stack += ControlField("01", field).substr(0, 6) + "|";
+  EXPECT_NE(stack.find(" 210FT"), std::string::npos) << stack;
+
+  // Opened at the first start: the check runs before the menu, and the shell goes on after it.
+  // (The stand-in of the check blanks the pending code, as the real one does.)
+  Control("01", {{SysField::EntityId, "ACME01"}});
+  tree.writeFile("C:\\TB\\DATA\\WKDSPM01.TMP", "");
+  tbtest::RunResult run = Run("01", "Esc Enter");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(Trace("01").find("Checking Account Balances after Copy"), std::string::npos);
+  // The check ran (through the call program) and the shell came back to its menu.
+  EXPECT_EQ(tree.readFile("C:\\TB\\RECOVERY.LOG"), "ACME01: pending P\r\n");
+  EXPECT_NE(Trace("01").find("Last Proc/ZRETCODE 1CP/-1"), std::string::npos) << Trace("01");
+  EXPECT_EQ(ReadMisc("ACME01").pendingCode, " ");
+}
+
+TEST_F(ShellEntityTest, DeletingTheCurrentEntityWithItsSetAsksForANewSelection) {
+  InstallEntity("ACME01", Marks("01", "DEM", "", "SET001"));
+  InstallAltCodeSet("SET001");
+  Control("01", {{SysField::EntityId, "ACME01"}});
+  // Mark the one entity, accept, OK to the warning, OK to the set.
+  tbtest::RunResult run = Run("01", kToDeletion + " Enter F5 Tab Enter Tab Enter");
+  ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+  EXPECT_FALSE(EntityExists("ACME01"));
+  EXPECT_FALSE(tree.exists("C:\\TB\\DATA\\KFSET001.ALT"));
+  EXPECT_TRUE(tbtest::Screen().contains("Select Entity")) << tbtest::Screen().dump();
+
+  // Cancelling that selection and confirming the exit question ends the shell, no entity current.
+  Control("01", {{SysField::EntityId, "ACME01"}});
+  InstallEntity("ACME01");
+  run = Run("01", kToDeletion + " Enter F5 Tab Enter Esc Tab Enter");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(EntityExists("ACME01"));
+  EXPECT_EQ(ControlField("01", SysField::EntityId), "");
+}
+
+TEST_F(ShellEntityTest, AnEntityAnotherWorkstationUsesIsDeletedOnlyWhenTheUserSaysSo) {
+  InstallEntity("MINE01");
+  InstallEntity("BUSY01", Marks("02", "BOB"));
+  Control("01", {{SysField::EntityId, "MINE01"}});
+  // BUSY01 is first in the list: marked, accepted, OK to the warning.
+  const std::string keys = kToDeletion + " Enter F5 Tab Enter";
+  tbtest::RunResult run = Run("01", keys);
+  ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+  EXPECT_TRUE(tbtest::Screen().contains("in use by workstation 02 and operator BOB"))
+      << tbtest::Screen().dump();
+
+  Control("01", {{SysField::EntityId, "MINE01"}});
+  run = Run("01", keys + " Enter");  // Cancel: keep it
+  ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+  EXPECT_TRUE(EntityExists("BUSY01"));
+  EXPECT_TRUE(EntityExists("MINE01"));
+}
+
+TEST_F(ShellEntityTest, ASetStaysWhenItsEntityCannotBeDeleted) {
+  InstallEntity("MINE01");
+  InstallEntity("OLD001", Marks("", "", "", "SET001"));
+  InstallAltCodeSet("SET001");
+  ASSERT_EQ(chmod(tree.hostPath("C:\\TB\\DATA\\KVOLD001.MST").c_str(), 0444), 0);
+  Control("01", {{SysField::EntityId, "MINE01"}});
+  // OLD001 is second in the list: marked, accepted, OK to the warning, OK to the set.
+  tbtest::RunResult run = Run("01", kToDeletion + " Down Enter F5 Tab Enter Tab Enter");
+  ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+  EXPECT_TRUE(EntityExists("OLD001"));
+  EXPECT_TRUE(tree.exists("C:\\TB\\DATA\\KFSET001.ALT"));
+}
+
+TEST_F(ShellEntityTest, CreationAskedForWithoutAnIdMakesNoFile) {
+  Control("01", {{SysField::CreateEntityAtStart, "X"}});
+  tbtest::RunResult run = Run("01", "");
+  ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+  EXPECT_FALSE(tree.exists("C:\\TB\\DATA\\KV.MST"));
+  EXPECT_EQ(ControlField("01", SysField::CreateEntityAtStart), "");
+  EXPECT_TRUE(tbtest::Screen().contains("Select Entity")) << tbtest::Screen().dump();
+}
+
+TEST_F(ShellEntityTest, CreationAskedForAtTheFirstStartMakesTheEntityCurrent) {
+  Control("01", {{SysField::CreateEntityAtStart, "X"}, {SysField::EntityId, "NEW001"}});
+  tbtest::RunResult run = Run("01", "");
+  ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+  EXPECT_TRUE(EntityExists("NEW001"));
+  EXPECT_EQ(ReadMisc("NEW001").station + ReadMisc("NEW001").initials, "01DEM");
+  EXPECT_EQ(ControlField("01", SysField::CreateEntityAtStart), "");
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// The import exceptions viewer: the listing shown with the library's file viewer, then the
+// listing and the options file of this workstation deleted.
+#include "utilities/exceptionsview/KVIMVIEW.h"
+
+#include <string>
+
+#include "library/ZHERRTRC.h"
+#include "library/ZHSYSCTL.h"
+#include "library/ZHUISCRN.h"
+#include "library/ZHUIVIEW.h"
+#include "platform/dos/dos.h"
+
+namespace {
+
+constexpr ErrorModule kModule{"KVIMLIST"};
+constexpr const char* kTitle = "KVZ IMPORT EXCEPTIONS LISTING";
+constexpr int16_t kListingWidth = 80;
+
+// WorkDir + "KVIMPT" + the workstation id: the listing, view and options files add an extension.
+std::string ImportFileBase() {
+  return WorkDir() + "KVIMPT" + dos::GetEnv("WSID");
+}
+
+}  // namespace
+
+void ViewImportListingMain() {
+  StartProgramTrace(kModule);
+  InitScreen();
+  std::string base = ImportFileBase();
+  std::string listing = base + ".RPT";
+  std::string viewFile = base + ".TMP";
+  std::string title = kTitle;
+  int16_t width = kListingWidth;
+  int16_t mode = kViewDeleteAfter;
+  ViewFile(listing, viewFile, width, mode, title);
+  kModule.Trap(dos::DeleteFile(listing));
+  kModule.Trap(dos::DeleteFile(ImportFileBase() + ".OPT"));
+}

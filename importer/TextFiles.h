@@ -66,7 +66,7 @@ int LoadTableHeader(TextTable& table);
 // Reads up to rowCount rows (never more than were allocated); an empty column 0 ends the table.
 int LoadTableRows(TextTable& table);
 // The text of a cell; columns above 9 and rows not loaded give nothing.
-std::string TableCell(const TextTable& table, int row, int column);
+std::string TableCell(TextTable& table, int row, int column);
 
 // A text file written line by line (CR LF line ends).
 class TextOutput : public RecordFile {

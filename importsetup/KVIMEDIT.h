@@ -6,7 +6,7 @@
 //   1. Fill Rows, Width, WrapMargin (0), TextColour and FrameOn, put the BIOS cursor at the
 //      window's top-left corner (the frame's corner when FrameOn is 1), set the action to
 //      kEditStart and call: the window is drawn and the call returns with an empty key and the
-//      action kEditPoll.
+//      action kEditPoll. (A first call with kEditPoll starts the window the same way.)
 //   2. Call again and again with kEditPoll and the key in hand. Each call first acts on that key,
 //      brings the screen up to date, then reads at most one new key (never waiting) and hands it
 //      back without acting on it: "" when none was waiting. Look at it, clear the keys you consume

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BatchFiles : public tbinst::InstallerTest {
+class InstallerBatchFiles : public tbinst::InstallerTest {
  protected:
   // The family product ZH: no questions, only its batch files (VORNA and VO) and the clean-up.
   void SetUp() override {
@@ -22,7 +22,7 @@ class BatchFiles : public tbinst::InstallerTest {
   static constexpr const char* kBatch = "C:\\VUZEVI\\ZHSYS\\VORNA.BAT";
 };
 
-TEST_F(BatchFiles, TemplatesExistingFilesAndFailedCopies) {
+TEST_F(InstallerBatchFiles, TemplatesExistingFilesAndFailedCopies) {
   const std::string missing =
       "Error  53 1 Installing Drive Letters in C:\\VUZEVI\\ZHSYS\\VORNA.BAT";
   struct Case {
@@ -81,7 +81,7 @@ TEST_F(BatchFiles, TemplatesExistingFilesAndFailedCopies) {
   }
 }
 
-TEST_F(BatchFiles, AFullDiskLeavesNoPartialBatchFile) {
+TEST_F(InstallerBatchFiles, AFullDiskLeavesNoPartialBatchFile) {
   tree.writeFile("A:\\VORNA.BTP", std::string(200000, 'x') + "&:\r\n");
   ASSERT_EQ(Run("", "AC").exitCode, 0);  // the workstation's screen exists before the disk fills
   // The destination fills after 64 KiB written to a file.
@@ -104,7 +104,7 @@ TEST_F(BatchFiles, AFullDiskLeavesNoPartialBatchFile) {
   EXPECT_TRUE(Exists("C:\\VUZEVI\\VO.BAT"));
 }
 
-TEST_F(BatchFiles, EachProductGetsItsBatchFilesAndTemplateFields) {
+TEST_F(InstallerBatchFiles, EachProductGetsItsBatchFilesAndTemplateFields) {
   struct Case {
     const char* code;
     const char* subdirectoryField;  // field 51 of the network template

@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ConfigSys : public tbinst::InstallerTest {
+class InstallerConfigSys : public tbinst::InstallerTest {
  protected:
   // The tax-return product GX (family flag YK) with its two batch file templates.
   void TaxReturnProduct() {
@@ -24,7 +24,7 @@ class ConfigSys : public tbinst::InstallerTest {
 constexpr const char* kYes = " Enter";
 constexpr const char* kNo = " Tab Enter Enter";  // "No", then the notice
 
-TEST_F(ConfigSys, ChangesAskedForAndMade) {
+TEST_F(InstallerConfigSys, ChangesAskedForAndMade) {
   struct Case {
     bool taxFamily;
     const char* before;  // nullptr: no CONFIG.SYS
@@ -78,7 +78,7 @@ TEST_F(ConfigSys, ChangesAskedForAndMade) {
   }
 }
 
-TEST_F(ConfigSys, TheQuestionAndTheNoticeNameTheChanges) {
+TEST_F(InstallerConfigSys, TheQuestionAndTheNoticeNameTheChanges) {
   TaxReturnProduct();
   tree.writeFile("C:\\CONFIG.SYS", "FILES=10\r\nSHELL=C:\\COMMAND.COM /E:1024\r\n");
   auto r = Run(tbinst::kNetworkAnswers);
@@ -98,7 +98,7 @@ TEST_F(ConfigSys, TheQuestionAndTheNoticeNameTheChanges) {
   EXPECT_TRUE(notice.contains(" FILES=20")) << notice.dump();
 }
 
-TEST_F(ConfigSys, MoreLinesThanTheTableHoldsAreAllKept) {
+TEST_F(InstallerConfigSys, MoreLinesThanTheTableHoldsAreAllKept) {
   std::string before, after;
   for (int i = 1; i <= 45; ++i) before += "REM line " + std::to_string(i) + "\r\n";
   std::string longLine = "DEVICE=C:\\DRIVERS\\X.SYS " + std::string(150, 'p');
@@ -110,7 +110,7 @@ TEST_F(ConfigSys, MoreLinesThanTheTableHoldsAreAllKept) {
   EXPECT_EQ(File("C:\\CONFIG.SYS"), after);
 }
 
-TEST_F(ConfigSys, AFileOrDriveThatCannotBeWritten) {
+TEST_F(InstallerConfigSys, AFileOrDriveThatCannotBeWritten) {
   tree.addDrive('R', "readonly");
   tree.writeFile("R:\\CONFIG.SYS", "FILES=10\r\n");
   const char* readOnlyDriveAnswers = "Y Enter N Enter R F5";

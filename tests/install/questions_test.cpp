@@ -11,14 +11,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Questions = tbinst::InstallerTest;
+using InstallerQuestions = tbinst::InstallerTest;
 
 struct Shown {
   int row, column;
   std::string text;
 };
 
-TEST_F(Questions, ScreenAnswersChecksAndHelp) {
+TEST_F(InstallerQuestions, ScreenAnswersChecksAndHelp) {
   tree.addDrive('B', "removable", false);  // boot drive without a diskette: no DOS prompt
   const std::vector<Shown> questions = {
       {5, 20, "Is this Workstation Part of a Network? (Y/N)"},
@@ -82,7 +82,7 @@ TEST_F(Questions, ScreenAnswersChecksAndHelp) {
   }
 }
 
-TEST_F(Questions, DosProgramsFromTheTypedPathOrTheBootDrive) {
+TEST_F(InstallerQuestions, DosProgramsFromTheTypedPathOrTheBootDrive) {
   struct Case {
     std::vector<std::string> files;  // on C besides COMMAND.COM
     const char* answers;             // after the questions and the CONFIG.SYS "Yes"

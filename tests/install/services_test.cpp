@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Services : public tbcore::CoreTest {
+class InstallerServices : public tbcore::CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
@@ -51,7 +51,7 @@ class Services : public tbcore::CoreTest {
   }
 };
 
-TEST_F(Services, FilesCountedListedAndTheirAttributes) {
+TEST_F(InstallerServices, FilesCountedListedAndTheirAttributes) {
   struct Count {
     std::string pattern;
     int16_t count, error;
@@ -90,7 +90,7 @@ TEST_F(Services, FilesCountedListedAndTheirAttributes) {
                                             "untouched"}));
 }
 
-TEST_F(Services, DrivesTestedWithoutAPrompt) {
+TEST_F(InstallerServices, DrivesTestedWithoutAPrompt) {
   std::string screen = ScreenText();
   struct Drive {
     const char* letter;
@@ -125,7 +125,7 @@ TEST_F(Services, DrivesTestedWithoutAPrompt) {
   ASSERT_EQ(dos::ChangeDirectory("C:\\"), 0);
 }
 
-TEST_F(Services, ReadOnlyAttributeOverAPattern) {
+TEST_F(InstallerServices, ReadOnlyAttributeOverAPattern) {
   EXPECT_EQ(SetRAttrs("C:\\DIR\\*.BAT", 1), 0);
   for (const char* name : {"A.BAT", "B.BAT", "RO.BAT"})
     EXPECT_TRUE(ReadOnly(std::string("C:\\DIR\\") + name)) << name;
@@ -156,7 +156,7 @@ TEST_F(Services, ReadOnlyAttributeOverAPattern) {
   EXPECT_EQ(attributes & dos::kAttrReadOnly, dos::kAttrReadOnly);
 }
 
-TEST_F(Services, ACopyOntoAFullDiskLeavesNoPartialFile) {
+TEST_F(InstallerServices, ACopyOntoAFullDiskLeavesNoPartialFile) {
   tree.writeFile("C:\\BIG.DAT", std::string(200000, 'b'));
   tree.writeFile("C:\\DEST\\BIG.DAT", "an older copy");
   pid_t child = fork();
@@ -177,7 +177,7 @@ TEST_F(Services, ACopyOntoAFullDiskLeavesNoPartialFile) {
   EXPECT_EQ(tree.readFile("C:\\DEST\\BIG.DAT").size(), 200000u);
 }
 
-TEST_F(Services, DisplayType) {
+TEST_F(InstallerServices, DisplayType) {
   struct Mode {
     int mode;
     int16_t type;

@@ -21,9 +21,9 @@ bool PaneShows(const tbtest::TmuxPane& pane, const std::string& text) {
   return false;
 }
 
-using Swaps = tbinst::InstallerTest;
+using InstallerSwaps = tbinst::InstallerTest;
 
-TEST_F(Swaps, BootDisketteAndReleaseDisketteShareDriveA) {
+TEST_F(InstallerSwaps, BootDisketteAndReleaseDisketteShareDriveA) {
   if (!tbtest::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   std::string driveA = tree.driveDir('A'), release = tree.root() + "/release",
               boot = tree.root() + "/boot", exitFile = tree.root() + "/exit.txt";

@@ -53,8 +53,8 @@ class ConversionTest : public UtilityTest {
     for (const std::string& r : Records(name, kAltRecordLength)) {
       if (DataText(r, AltRec::Kind) != kAltLineKind) continue;
       lines.push_back(DataText(r, AltRec::CodeA) + "/" + DataText(r, AltRec::CodeB) + "/" +
-                      DataText(r, AltRec::CodeC) + "/" + RTrimAll(DataText(r, AltRec::Description)) +
-                      "/" + DataText(r, AltRec::Flag));
+                      DataText(r, AltRec::CodeC) + "/" +
+                      RTrimAll(DataText(r, AltRec::Description)) + "/" + DataText(r, AltRec::Flag));
     }
     std::sort(lines.begin(), lines.end());
     return lines;
@@ -82,11 +82,11 @@ TEST_F(ConversionTest, EachMarkedSetIsCopiedWithItsYkcsConvertedByTheTable) {
   tbtest::RunResult run = Run("KVANCONV", "Enter Enter Enter Enter F5");
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
-  EXPECT_EQ(SetLines(std::string(kCurrent) + "KFSET001.ALT"),
-            Sorted({"10110/00001/A01/Cash/1", "20200/     /A02/Receivables/1",
-                    "     /00003/A03/No YKC/1", "30310/     /A04/Land/1",
-                    "40400/     /A05/Short row/1", "50510/     /A06/After blank/1",
-                    "60600/     /A07/After the end/1"}));
+  EXPECT_EQ(
+      SetLines(std::string(kCurrent) + "KFSET001.ALT"),
+      Sorted({"10110/00001/A01/Cash/1", "20200/     /A02/Receivables/1", "     /00003/A03/No YKC/1",
+              "30310/     /A04/Land/1", "40400/     /A05/Short row/1",
+              "50510/     /A06/After blank/1", "60600/     /A07/After the end/1"}));
   // A short id is filled with "_" in the new set's name.
   EXPECT_EQ(SetLines(std::string(kCurrent) + "KF___123.ALT"),
             (std::vector<std::string>{"10110/     /B01/Cash/1"}));
@@ -217,10 +217,16 @@ TEST_F(ConversionTest, MessagesShownOnTheForm) {
     std::vector<std::string> shown;
   };
   const std::vector<Case> cases = {
-      {"no sets", true, false, "Enter Enter",
+      {"no sets",
+       true,
+       false,
+       "Enter Enter",
        {"No files have been found in the specified path.", "Path: C:\\TB\\PRIOR\\",
         "Verify and reenter the source path to continue."}},
-      {"no entity", false, true, "Enter Enter Enter F5",
+      {"no entity",
+       false,
+       true,
+       "Enter Enter Enter F5",
        {"Unable to read entity ACME", "No alt code files were converted."}},
       {"help", true, true, "F1", {"HELP", "Converting alt-code sets"}},
   };

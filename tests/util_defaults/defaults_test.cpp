@@ -74,7 +74,9 @@ TEST_F(DefaultsTest, F5StoresTheFieldsAndKeepsCharacters5To10OfField22) {
        "y Enter y Enter y Enter i Enter n Enter y Enter y F5",
        {"NIYYabcdef", "Y", "YY"}},
       // A cleared Y field becomes N; lower case is stored in upper case.
-      {"cleared and lower case", {"YBYY", "Y", "YY"}, "Space Enter n Enter Down*2 Space F5",
+      {"cleared and lower case",
+       {"YBYY", "Y", "YY"},
+       "Space Enter n Enter Down*2 Space F5",
        {"NBYY", "N", "NY"}},
       // Characters of the record that were blank show blank; a blank Y field is stored as N.
       {"blank record", {"", "", ""}, "Down*3 b F5", {"NBNN", "N", "NN"}},
@@ -146,8 +148,8 @@ TEST_F(DefaultsTest, ChosenFromTheMenuItChainsBackToTheShell) {
   tbtest::RunResult run =
       RunShell({"KVSYMENU", "ZHSYCALL", "KVUPDFLT"}, "A-U p y Down*4 y F5 Esc Enter");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ProcessesRun(), (std::vector<std::string>{" 1CP/ 0", " 1CP/-1", " 208BT/ 0",
-                                                      " 111BT/ 0"}))
+  EXPECT_EQ(ProcessesRun(),
+            (std::vector<std::string>{" 1CP/ 0", " 1CP/-1", " 208BT/ 0", " 111BT/ 0"}))
       << run.out << run.err << tbtest::Screen().dump() << tree.readFile(tbutil::kTraceFile);
   EXPECT_EQ(FileField(SysField::DollarRounding), Padded("Y"));
   EXPECT_EQ(FileField(SysField::DefaultFlags), Padded("YBNN"));

@@ -22,7 +22,8 @@ struct KindFiles {
   const char* prefix;
   const char* extension;
 };
-const KindFiles kFiles[] = {{"", ""}, {"KF", ".ALT"}, {"KV", ".SPC"}, {"KN", ".MAP"}, {"KW", ".ATO"}};
+const KindFiles kFiles[] = {
+    {"", ""}, {"KF", ".ALT"}, {"KV", ".SPC"}, {"KN", ".MAP"}, {"KW", ".ATO"}};
 
 std::string FileName(int kind, const std::string& id) {
   return kData + std::string(kFiles[kind].prefix) + id + kFiles[kind].extension;
@@ -113,27 +114,41 @@ TEST_F(DeletionTest, EachProcessDeletesTheChosenFilesOfItsKind) {
 }
 
 TEST_F(DeletionTest, AnyOtherProcessDeletesNothingAndReadsNoKey) {
+  InstallFor("");
+  MakeFile(kMaps, "AAA001");
   for (std::string process : {" 1506", "", " 1501", "1504X"}) {
     SCOPED_TRACE("[" + process + "]");
     InstallFor(process);
-    MakeFile(kMaps, "AAA001");
     tbtest::RunResult run = Run("KVFLDELT", "");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(tree.exists(FileName(kMaps, "AAA001")));
   }
 }
 
-// The window, the list's frame and the warning with the number of marked files.
+// The window with the kind's texts and the list of the files, then the warning with the number
+// of marked files.
 TEST_F(DeletionTest, TheWarningNamesTheNumberOfMarkedFiles) {
   InstallFor(" 1504");
   for (std::string id : {"MAP001", "MAP002", "MAP003"}) MakeFile(kMaps, id);
-  tbtest::RunResult run = Run("KVFLDELT", "F6 F5");
-  ASSERT_EQ(run.exitCode, kExitScriptUsedUp) << run.err;
-  tbtest::Screen screen;
-  for (std::string text : {"Select YKC Maps to Delete", "YKC Maps", "YKC Map ",
-                           "***********WARNING***********", "If you continue, the 3 YKC Maps",
-                           "selected will be permanently deleted.", "<Cancel>", "<OK>"})
-    EXPECT_TRUE(screen.contains(text)) << text << "\n" << screen.dump();
+  struct Case {
+    std::string keys;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"",
+       {"Select YKC Maps to Delete", "┌ YKC Maps ─┐", "   Drive         C", "   YKC Map", "MAP001",
+        "MAP002", "MAP003"}},
+      {"F6 F5",
+       {"***********WARNING***********", "If you continue, the 3 YKC Maps",
+        "selected will be permanently deleted.", "<Cancel>", "<OK>"}},
+  };
+  for (const Case& c : cases) {
+    tbtest::RunResult run = Run("KVFLDELT", c.keys);
+    ASSERT_EQ(run.exitCode, kExitScriptUsedUp) << run.err;
+    tbtest::Screen screen;
+    for (const std::string& text : c.shown)
+      EXPECT_TRUE(screen.contains(text)) << text << "\n" << screen.dump();
+  }
 }
 
 TEST_F(DeletionTest, NothingIsDeletedWithoutOk) {
@@ -250,10 +265,11 @@ TEST_F(DeletionTest, AListThatCannotBeBuiltIsReported) {
       {" 1502", "a Enter", "", "Insert diskette into drive A"},
       {" 1504", "", "Q", "Error Sorting List/Status="},
   };
+  InstallFor("");
+  MakeFile(kMaps, "AAA001");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     InstallFor(c.process);
-    MakeFile(kMaps, "AAA001");
     tree.setEnv("WK", c.workDrive);
     tbtest::RunResult run = Run("KVFLDELT", c.keys);
     EXPECT_EQ(run.exitCode, kExitScriptUsedUp) << run.err;
@@ -269,13 +285,14 @@ TEST_F(DeletionTest, ChosenFromTheMenuItDeletesMapsAndChainsBackToTheShell) {
   MakeEntity("ACME", "");
   MakeFile(kMaps, "AAA001");
   MakeFile(kMaps, "BBB002");
-  tbtest::RunResult run = RunShell({"KVSYMENU", "ZHSYCALL", "KVFLDELT"},
-                                   "A-U d y Enter F5 Right Enter Esc Enter");
+  tbtest::RunResult run =
+      RunShell({"KVSYMENU", "ZHSYCALL", "KVFLDELT"}, "A-U d y Enter F5 Right Enter Esc Esc Enter");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(tree.exists(FileName(kMaps, "AAA001")));
   EXPECT_TRUE(tree.exists(FileName(kMaps, "BBB002")));
-  EXPECT_EQ(ProcessesRun(), (std::vector<std::string>{" 1CP/ 0", " 1CP/-1", " 208BT/ 0",
-                                                      " 111BT/ 0"}));
+  EXPECT_EQ(ProcessesRun(),
+            (std::vector<std::string>{" 1CP/ 0", " 1CP/-1", " 208BT/ 0", " 111BT/ 0"}))
+      << run.err << tbtest::Screen().dump() << tree.readFile(tbutil::kTraceFile);
 }
 
 }  // namespace

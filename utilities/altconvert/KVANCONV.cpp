@@ -68,9 +68,9 @@ using ConversionTable = std::vector<ConversionRow>;
 struct ConversionState {
   int16_t list = 0;  // code list of the prior-year drive's sets; 0 = none
   std::string listDrive;
-  int16_t window = 0;         // window slot of the list; 0 = closed
-  bool abort = false;         // stop converting further sets
-  bool outputError = false;   // an output set could not be created
+  int16_t window = 0;                // window slot of the list; 0 = closed
+  bool abort = false;                // stop converting further sets
+  bool outputError = false;          // an output set could not be created
   std::vector<std::string> sources;  // chosen sets on the prior-year drive
   std::vector<std::string> outputs;  // their new sets on the current-year drive
 };
@@ -222,8 +222,8 @@ std::string EntityTypeLetter(bool& ok) {
   }
   ok = status == 0;
   if (!ok) {
-    MessageBox("Unable to read entity " + GetSysCtl(SysField::EntityId) + " (Status=" +
-               NumTextBare(status) + ").|No alt code files were converted.");
+    MessageBox("Unable to read entity " + GetSysCtl(SysField::EntityId) +
+               " (Status=" + NumTextBare(status) + ").|No alt code files were converted.");
     return "";
   }
   if (type == "QH") return "P";
@@ -264,7 +264,8 @@ void ConvertFirstCode(AltCodeRecord& record, const ConversionTable& table) {
   }
 }
 
-// ---- One set --------------------------------------------------------------------------------------
+// ---- One set
+// --------------------------------------------------------------------------------------
 
 // Every line record of the open source set, in key order; the status that ended the reading.
 int16_t ReadSetLines(DataFileHandle& source, std::vector<AltCodeRecord>& lines) {
@@ -415,12 +416,12 @@ void ConversionScreen() {
   // The set list field is never edited: its FieldBegin hook shows the list instead.
   FormTexts types = {"", "VU", "VU", "F"};
   FormTexts choices = {"", kDrives, kDrives, ""};
-  FormTexts values = {"", GetSysCtl(SysField::DirSet68Drive),
-                      GetSysCtl(SysField::EntityDataDrive), ""};
+  FormTexts values = {"", GetSysCtl(SysField::DirSet68Drive), GetSysCtl(SysField::EntityDataDrive),
+                      ""};
   int16_t field = kPriorDriveField;
   for (;;) {
-    int16_t key = FullScreenInput(kScreenTitle, header, prompts, field, pos, types, choices,
-                                  values, kKeyLabels);
+    int16_t key = FullScreenInput(kScreenTitle, header, prompts, field, pos, types, choices, values,
+                                  kKeyLabels);
     if (key == kFormCancelled) break;
     if (key != kFormAccepted) {
       field = kPriorDriveField;

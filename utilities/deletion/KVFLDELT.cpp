@@ -9,6 +9,7 @@
 #include "entitydata/KVDBATOI.h"
 #include "entitydata/KVDBMAPI.h"
 #include "entitydata/KVSYSCTL.h"
+#include "importsetup/KVIMRECS.h"
 #include "library/ChainCommon.h"
 #include "library/ZHBTCREA.h"
 #include "library/ZHBTRVQF.h"
@@ -74,9 +75,10 @@ const FileKind kKinds[] = {
      " occurred while deleting ", " YKC Map.|", "YKC Map ", "Error Opening YKC Map ", "YKC Maps",
      "YKC Map"},
     {kReportLists, "1505", "KW", ".ATO", SysField::TableDirDrive,
-     "Select Auto Report Lists to Delete", " Auto Report Lists|selected will be permanently deleted.",
-     "Deleting Auto Report List File", " occurred while deleting ", " Auto Report List File|",
-     "Auto Report List ", "Error Opening Auto Report List ", "Rpt List", "Rpt List"},
+     "Select Auto Report Lists to Delete",
+     " Auto Report Lists|selected will be permanently deleted.", "Deleting Auto Report List File",
+     " occurred while deleting ", " Auto Report List File|", "Auto Report List ",
+     "Error Opening Auto Report List ", "Rpt List", "Rpt List"},
 };
 
 const FileKind& KindOf(int16_t number) {
@@ -143,8 +145,15 @@ std::string KindDirectory(const std::string& drive) {
   return PathFromFields(d, SysField::WorkDirPart1);
 }
 
+// A file of the kind in a directory (id may be a mask); import formats are named as the import
+// set-up names them.
+std::string KindFile(const std::string& directory, const std::string& id) {
+  if (S().kind->number == kImportFormats) return FormatFileName(directory, id);
+  return directory + S().kind->prefix + id + S().kind->extension;
+}
+
 std::string KindFileName(const std::string& drive, const std::string& id) {
-  return KindDirectory(drive) + S().kind->prefix + id + S().kind->extension;
+  return KindFile(KindDirectory(drive), id);
 }
 
 bool NothingThere(int err) {
@@ -217,8 +226,7 @@ std::string IdOf(const std::string& fileName) {
 
 void SortIds(SortFile& sort, const std::string& drive, int16_t& status, int& err) {
   std::vector<dos::DirEntry> files;
-  err = dos::FindFiles(KindDirectory(drive) + S().kind->prefix + "??????" + S().kind->extension, 0,
-                       files);
+  err = dos::FindFiles(KindFileName(drive, "??????"), 0, files);
   if (NothingThere(err)) err = 0;
   if (err != 0) return;
   if ((status = sort.Create()) != 0) return;
@@ -389,8 +397,8 @@ int16_t SelectList(int16_t kindNumber, std::string& drive, std::string& id) {
   int16_t result = 0;
   int16_t field = DriveEditable() ? kDriveField : kIdField;
   for (;;) {
-    int16_t key = FullScreenInput(kScreenTitle, header, prompts, field, pos, types, choices,
-                                  values, kKeyLabels);
+    int16_t key = FullScreenInput(kScreenTitle, header, prompts, field, pos, types, choices, values,
+                                  kKeyLabels);
     if (key == kCodeEsc) break;
     if (key != kFormAccepted) continue;
     if (int16_t bad = ValidateForm(pos, choices, types, values)) {
@@ -444,7 +452,7 @@ int16_t OpenExclusively(const std::string& name) {
 // Deletes one chosen file unless another workstation has it open; every failure is reported.
 int16_t DeleteChosenFile(const std::string& directory, const std::string& id) {
   const FileKind& kind = *S().kind;
-  std::string name = directory + kind.prefix + id + kind.extension;
+  std::string name = KindFile(directory, id);
   int16_t status = OpenExclusively(name);
   if (status == 0) {
     ShowMessage(kind.progress + name);

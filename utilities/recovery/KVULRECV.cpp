@@ -193,6 +193,19 @@ struct SpecialRecord {
   const char* failed;
 };
 
+// A rebuilt entity is no longer in an abnormal-end state: its pending code is blanked, so that the
+// menu shell, which queues this recovery for any entity whose code is set, does not queue it again
+// on every return.
+void ClearPendingCode(DataFileHandle& entity, const std::string& id) {
+  MiscRecord misc = NewEntityRecord(EntityKind::Misc);
+  if (GetEntityMP(entity, misc) != 0 || RTrimAll(DataText(misc, MiscRec::PendingCode)).empty())
+    return;
+  SetDataText(misc, MiscRec::PendingCode, " ");
+  int16_t put = PutEntityMP(entity, misc);
+  Audit(put == 0 ? "   Entity  " + id + "  Abnormal exit mark cleared."
+                 : "Unable to clear the abnormal exit mark.  Error (" + NumTextBare(put) + ")");
+}
+
 // The name, address and misc records, each recreated when it cannot be read.
 void RecreateEntityRecords(const std::string& id, const std::string& name) {
   DataFileHandle entity;
@@ -231,6 +244,7 @@ void RecreateEntityRecords(const std::string& id, const std::string& name) {
     Audit(put == 0 ? "   Entity  " + id + special.recreated
                    : special.failed + NumTextBare(put) + ")");
   }
+  ClearPendingCode(entity, id);
   status = OpenCloseEntity(1, entity, "", 0);
   if (status != 0) Audit("Unable to Recreate Entity.    Error (" + NumTextBare(status) + ")");
 }

@@ -1,0 +1,63 @@
+// The import exceptions viewer run as a process on a drive tree: the listing shown in the file
+// viewer, then this workstation's listing and options file deleted, and nobody else's.
+#include <string>
+#include <vector>
+
+#include "tests/util_recovery/utility_fixture.h"
+
+namespace {
+
+const std::string kWork = "C:\\TB\\DATA\\";
+
+class ExceptionsViewTest : public tbutil::UtilityTest {
+ protected:
+  void WriteImportFiles(const std::string& wsid, bool listing) {
+    if (listing) {
+      tree.writeFile(kWork + "KVIMPT" + wsid + ".RPT",
+                     "            Import File Exceptions Listing\r\n\r\n"
+                     "Line #12:  1000  Cash in bank\r\n"
+                     "* * LINE NOT IMPORTED: Field '1000X' Does not pass edit\r\n\f\r\n");
+    }
+    tree.writeFile(kWork + "KVIMPT" + wsid + ".OPT", std::string(85, 'O'));
+  }
+  bool Exists(const std::string& wsid, const std::string& extension) const {
+    return tree.exists(kWork + "KVIMPT" + wsid + extension);
+  }
+};
+
+TEST_F(ExceptionsViewTest, TheListingIsShownThenItAndTheOptionsFileAreDeleted) {
+  WriteImportFiles("01", true);
+  WriteImportFiles("02", true);
+  // While the viewer waits for a key: the listing on the screen, its view file built.
+  tbtest::RunResult run = Run("KVIMVIEW", "");
+  EXPECT_EQ(run.exitCode, 124);
+  tbtest::Screen screen;
+  EXPECT_TRUE(screen.contains("KVZ IMPORT EXCEPTIONS LISTING")) << screen.dump();
+  EXPECT_TRUE(screen.contains("* * LINE NOT IMPORTED: Field '1000X' Does not pass edit"));
+  EXPECT_TRUE(screen.contains("* * End of Report * *"));
+  EXPECT_TRUE(Exists("01", ".RPT") && Exists("01", ".OPT") && Exists("01", ".TMP"));
+
+  run = Run("KVIMVIEW", "Esc");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  for (const char* extension : {".RPT", ".OPT", ".TMP"}) {
+    EXPECT_FALSE(Exists("01", extension)) << extension;
+  }
+  EXPECT_TRUE(Exists("02", ".RPT") && Exists("02", ".OPT"));
+}
+
+TEST_F(ExceptionsViewTest, WithoutAListingTheViewerSaysSoAndTheOptionsFileStillGoes) {
+  for (bool options : {true, false}) {
+    SCOPED_TRACE(options ? "options file" : "nothing");
+    if (options) WriteImportFiles("01", false);
+    tbtest::RunResult run = Run("KVIMVIEW", "");
+    EXPECT_EQ(run.exitCode, 124);
+    EXPECT_TRUE(tbtest::Screen().contains("Cannot Open View File, ERR = 53"))
+        << tbutil::ScreenText();
+    // OK on the message ends the program: no other message waits for a key.
+    run = Run("KVIMVIEW", "Enter");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(Exists("01", ".OPT"));
+  }
+}
+
+}  // namespace

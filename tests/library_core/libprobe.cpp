@@ -19,21 +19,11 @@
 #include "library/ZHUISCRN.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "tests/support/probe_args.h"
 
 namespace {
 
 constexpr ErrorModule kModule{"LIBPROBE"};
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts(1);
-  for (char c : text) {
-    if (c == separator)
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  return parts;
-}
 
 void ProcedureTrap(int error) {
   ErrorTrap trap(kModule, "/Probe%");
@@ -68,7 +58,7 @@ void Step(const std::string& step) {
     size_t eq = arg.find('=');
     SetSysCtl(static_cast<int16_t>(StrToLong(arg.substr(0, eq))), arg.substr(eq + 1), "");
   } else if (verb == "context") {
-    auto p = Split(arg, '|');
+    auto p = tbtest::SplitArgs(arg, '|');
     p.resize(4);
     ShowContextLine(p[0], p[1], p[2], p[3]);
   }

@@ -33,22 +33,11 @@
 #include "library/ZHUISELC.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "tests/support/probe_args.h"
 
 namespace {
 
 constexpr ErrorModule kModule{"FORMPROB"};
-
-std::vector<std::string> Split(const std::string& text, char separator = '|', size_t least = 12) {
-  std::vector<std::string> parts(1);
-  for (char c : text) {
-    if (c == separator)
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  parts.resize(std::max(parts.size(), least));
-  return parts;
-}
 
 int16_t Num(const std::string& text) {
   return static_cast<int16_t>(StrToLong(text));
@@ -128,7 +117,7 @@ void Step(const std::string& step) {
   size_t colon = step.find(':');
   std::string verb = step.substr(0, colon);
   std::string arg = colon == std::string::npos ? "" : step.substr(colon + 1);
-  auto p = Split(arg);
+  auto p = tbtest::SplitArgs(arg, '|', 12);
   Form& f = TheForm();
   List& l = TheList();
   if (verb == "prompts") {
@@ -154,7 +143,7 @@ void Step(const std::string& step) {
   } else if (verb == "form") {
     RunForm();
   } else if (verb == "list") {
-    l.codes = Split(arg, ',', 0);
+    l.codes = tbtest::SplitArgs(arg, ',');
   } else if (verb == "entries") {
     for (int i = 1; i <= Num(arg); ++i)
       l.codes.push_back("C" + std::string(i < 10 ? "0" : "") + std::to_string(i));

@@ -54,14 +54,8 @@ class ProbeTest : public ::testing::Test {
     return lines.empty() ? "" : lines.back();
   }
 
-  std::string SoundLog() const { return tree.root() + "/run/tallybook/sound-01.log"; }
-  int Beeps() const {
-    std::string log = tbtest::ReadHostFile(SoundLog());
-    int beeps = 0;
-    for (size_t at = log.find("beep"); at != std::string::npos; at = log.find("beep", at + 1))
-      ++beeps;
-    return beeps;
-  }
+  std::string SoundLog() const { return tree.soundLog(); }
+  int Beeps() const { return tree.beeps(); }
   // The attribute of a colour-table entry on the demo workstation's colour display.
   static uint8_t ColourAttr(int index) { return ColourAttribute(index); }
 

@@ -70,14 +70,8 @@ class PrintTest : public ::testing::Test {
     return "";
   }
 
-  std::string SoundLog() const { return tree.root() + "/run/tallybook/sound-01.log"; }
-  int Beeps() const {
-    std::string log = tbtest::ReadHostFile(SoundLog());
-    int beeps = 0;
-    for (size_t at = log.find("beep"); at != std::string::npos; at = log.find("beep", at + 1))
-      ++beeps;
-    return beeps;
-  }
+  std::string SoundLog() const { return tree.soundLog(); }
+  int Beeps() const { return tree.beeps(); }
   // The control file's field as the programs left it.
   std::string ControlField(int field, const std::string& wsid = "01") const {
     return tbtest::FieldText(tree.readFile("C:\\TB\\KVYLSC" + wsid), field);

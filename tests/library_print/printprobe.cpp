@@ -37,22 +37,11 @@
 #include "library/ZHUIVIEW.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "tests/support/probe_args.h"
 
 namespace {
 
 constexpr ErrorModule kModule{"PRNPROBE"};
-
-std::vector<std::string> Split(const std::string& text) {
-  std::vector<std::string> parts(1);
-  for (char c : text) {
-    if (c == ';')
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  parts.resize(std::max<size_t>(parts.size(), 6));
-  return parts;
-}
 
 int Hex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -156,7 +145,8 @@ void Lines(const std::vector<std::string>& p) {
 void Step(const std::string& step) {
   size_t colon = step.find(':');
   std::string verb = step.substr(0, colon);
-  std::vector<std::string> p = Split(colon == std::string::npos ? "" : step.substr(colon + 1));
+  std::vector<std::string> p =
+      tbtest::SplitArgs(colon == std::string::npos ? "" : step.substr(colon + 1), ';', 6);
   if (verb == "printer") {
     std::string device = Unescape(p[3]);
     int16_t status = SetPrinter(p[0], Num(p[1]), Num(p[2]), device, Num(p[4]));

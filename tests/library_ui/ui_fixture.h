@@ -48,14 +48,8 @@ class UiTest : public ::testing::Test {
     return tree.run(UIPROBE_PATH, steps, "C:\\TB");
   }
 
-  std::string SoundLog() const { return tree.root() + "/run/tallybook/sound-01.log"; }
-  int Beeps() const {
-    std::string log = tbtest::ReadHostFile(SoundLog());
-    int beeps = 0;
-    for (size_t at = log.find("beep"); at != std::string::npos; at = log.find("beep", at + 1))
-      ++beeps;
-    return beeps;
-  }
+  std::string SoundLog() const { return tree.soundLog(); }
+  int Beeps() const { return tree.beeps(); }
 
   tbtest::DosTree tree;
 };

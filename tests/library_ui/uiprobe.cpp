@@ -30,22 +30,11 @@
 #include "library/ZHUISCRN.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "tests/support/probe_args.h"
 
 namespace {
 
 constexpr ErrorModule kModule{"UIPROBE"};
-
-std::vector<std::string> Split(const std::string& text) {
-  std::vector<std::string> parts(1);
-  for (char c : text) {
-    if (c == ';')
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  parts.resize(std::max<size_t>(parts.size(), 6));
-  return parts;
-}
 
 std::string KeyByName(const std::string& name) {
   struct Named {
@@ -123,7 +112,8 @@ void Help(const std::vector<std::string>& p) {
 void Step(const std::string& step) {
   size_t colon = step.find(':');
   std::string verb = step.substr(0, colon);
-  std::vector<std::string> p = Split(colon == std::string::npos ? "" : step.substr(colon + 1));
+  std::vector<std::string> p =
+      tbtest::SplitArgs(colon == std::string::npos ? "" : step.substr(colon + 1), ';', 6);
   if (verb == "fill")
     FillScreen();
   else if (verb == "mark")

@@ -28,21 +28,11 @@
 #include "library/ZHUISCRN.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
+#include "tests/support/probe_args.h"
 
 namespace {
 
 constexpr ErrorModule kModule{"WRAPPROBE"};
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts(1);
-  for (char c : text) {
-    if (c == separator)
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  return parts;
-}
 
 void BtrieveOpen(const std::string& name) {
   int16_t slot = 0, length = 0;
@@ -79,7 +69,7 @@ void Step(const std::string& step) {
   size_t colon = step.find(':');
   std::string verb = step.substr(0, colon);
   std::string arg = colon == std::string::npos ? "" : step.substr(colon + 1);
-  auto p = Split(arg, '|');
+  auto p = tbtest::SplitArgs(arg, '|');
   p.resize(3);
   if (verb == "btropen" || verb == "btrfail") {
     BtrieveOpen(arg);

@@ -96,7 +96,8 @@ TEST(ConsoleTerminal, DrawsGlyphsAndColoursTakesKeysAndRestoresTheTerminal) {
   std::string keysLog = tree.root() + "/keys.log";
   std::string sttyLog = tree.root() + "/stty.log";
   Tmux tmux(tree.root(), "env -u TB_CONSOLE -u TB_KEYS " + std::string(CONSOLE_PROBE) + " box " +
-                             keysLog + "; stty -a > " + sttyLog + "; sleep 60");
+                             keysLog + "; stty -a > " + sttyLog + ".part; mv " + sttyLog +
+                             ".part " + sttyLog + "; sleep 60");
   ASSERT_TRUE(WaitFor([&] {
     return tmux.Run("capture-pane -p").find("Tallybook") != std::string::npos;
   })) << tmux.Run("capture-pane -p");
@@ -131,8 +132,9 @@ TEST(ConsoleTerminal, ACrashStillRestoresTheTerminal) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   tbtest::DosTree tree;
   std::string sttyLog = tree.root() + "/stty.log";
-  Tmux tmux(tree.root(), "env -u TB_CONSOLE " + std::string(CONSOLE_PROBE) + " crash; echo $? > " +
-                             sttyLog + "; stty -a >> " + sttyLog + "; sleep 60");
+  Tmux tmux(tree.root(), "env -u TB_CONSOLE " + std::string(CONSOLE_PROBE) +
+                             " crash; { echo $?; stty -a; } > " + sttyLog + ".part; mv " + sttyLog +
+                             ".part " + sttyLog + "; sleep 60");
   ASSERT_TRUE(WaitFor([&] { return !tbtest::ReadHostFile(sttyLog).empty(); }));
   std::string log = tbtest::ReadHostFile(sttyLog);
   EXPECT_EQ(log.substr(0, 4), "134\n");  // ended by SIGABRT, as it would have without us

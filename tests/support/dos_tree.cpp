@@ -189,6 +189,18 @@ void DosTree::setEnv(const std::string& name, const std::string& value) {
     setenv(name.c_str(), value.c_str(), 1);
 }
 
+std::string DosTree::soundLog(std::string_view wsid) const {
+  return root_ + "/run/tallybook/sound-" + std::string(wsid) + ".log";
+}
+
+int DosTree::beeps(std::string_view wsid) const {
+  std::string log = ReadHostFile(soundLog(wsid));
+  int count = 0;
+  for (size_t at = log.find("beep"); at != std::string::npos; at = log.find("beep", at + 1))
+    ++count;
+  return count;
+}
+
 void DosTree::setKeys(std::string_view script) {
   if (script.empty()) {
     unsetenv("TB_KEYS");

@@ -52,6 +52,10 @@ class DosTree {
   // Sets (or with an empty value, unsets) an environment variable for later programs.
   void setEnv(const std::string& name, const std::string& value);
 
+  // The headless console's log of beeps and tones of a workstation, and the beeps in it.
+  std::string soundLog(std::string_view wsid = "01") const;
+  int beeps(std::string_view wsid = "01") const;
+
   // Writes a key script and points TB_KEYS at it ("" clears it).
   void setKeys(std::string_view script);
 

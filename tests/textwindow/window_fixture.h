@@ -88,14 +88,8 @@ class WindowTest : public ::testing::Test {
   }
 
   // The beeps of the last run (the headless console logs them).
-  std::string SoundLog() const { return tree.root() + "/run/tallybook/sound-01.log"; }
-  int Beeps() const {
-    std::string log = tbtest::ReadHostFile(SoundLog());
-    int beeps = 0;
-    for (size_t at = log.find("beep"); at != std::string::npos; at = log.find("beep", at + 1))
-      ++beeps;
-    return beeps;
-  }
+  std::string SoundLog() const { return tree.soundLog(); }
+  int Beeps() const { return tree.beeps(); }
 
   tbtest::DosTree tree;
 };

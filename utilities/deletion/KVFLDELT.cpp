@@ -352,7 +352,7 @@ int16_t AcceptedChoice(const std::string& drive, const std::string& id) {
   SelectionState& s = S();
   // A listed id is tested as the list shows it: the form's identifier rule fills it with "_".
   if (!SelectionFound(drive, s.listChosen ? s.listCode : id)) return 0;
-  if (s.listChosen) return CodeListTable(s.list).marked > 0 ? s.list : 0;
+  if (s.listChosen) return MarkedIds(s.list).empty() ? 0 : s.list;
   return ListOfTypedId(id) == 0 ? s.list : 0;
 }
 

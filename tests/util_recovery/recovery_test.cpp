@@ -1,0 +1,373 @@
+// The recovery utility run as a process on a drive tree with key scripts: undamaged and damaged
+// entity files copied through clones, the mandatory records recreated, the error limit, files in
+// use elsewhere or missing, the choice screen and its drive check, and the utility reached from
+// the menu shell both as a menu option and as the recovery after an abnormal end.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "entitydata/KVDBALTI.h"
+#include "entitydata/KVDBMAPI.h"
+#include "library/ZHPDPACK.h"
+#include "library/ZHSTRING.h"
+#include "tests/util_recovery/utility_fixture.h"
+
+namespace {
+
+using tbutil::kDataDir;
+
+const std::string kEntityFile = std::string(kDataDir) + "KVACME01.MST";
+const std::string kMapFile = std::string(kDataDir) + "KNACME01.MAP";
+const std::string kAltSetFile = std::string(kDataDir) + "KFACME01.ALT";
+const std::string kAuditFile = std::string(kDataDir) + "WKAUDT01.TMP";
+
+// The recovery screen's keys: the id and drive as preset, the kinds marked, F5. A key that is no
+// Esc follows F5, since writing the audit trail looks for a waiting Esc (the user stopping the
+// printing); "Home" also leaves the audit trail's viewer on its first page.
+std::string Choose(bool entity, bool map, bool altSet) {
+  auto mark = [](bool on) { return std::string(on ? "\"X\" " : ""); };
+  return "Enter Enter " + mark(entity) + "Enter " + mark(map) + "Enter " + mark(altSet) +
+         "F5 Home";
+}
+
+class RecoveryTest : public tbutil::UtilityTest {
+ protected:
+  void SetUp() override {
+    Install({{SysField::EntityId, "ACME01"}, {SysField::EntityDataDrive, "C"}});
+  }
+
+  // An entity with its special records and `accounts` account records.
+  void MakeEntityWithAccounts(int accounts, bool address = true) {
+    MakeEntity("ACME01");
+    std::vector<std::string> records;
+    if (address) {
+      AddressRecord vo = NewEntityRecord(EntityKind::Address);
+      SetDataText(vo, AddressRec::Line1, "1 Main Street");
+      records.push_back(vo);
+    }
+    for (int i = 0; i < accounts; ++i) {
+      AccountRecord ba = NewEntityRecord(EntityKind::Account, "A" + std::to_string(1000 + i));
+      SetDataText(ba, AccountRec::Description, "Account " + std::to_string(i) + " of the test");
+      std::string amount = std::to_string(i * 100);
+      std::string packed;
+      PackDecimal(amount, packed);
+      SetDataText(ba, AccountRec::CurrentBalance, packed);
+      records.push_back(ba);
+    }
+    InsertAccelerated(kEntityFile, records);
+  }
+  static void InsertAccelerated(const std::string& name, const std::vector<std::string>& records) {
+    int16_t slot = 0, length = 0;
+    std::string none, key = name + " ";
+    ASSERT_EQ(BtrieveFar(btr::kOpOpen, slot, none, length, key, btr::kModeAccelerated), 0);
+    for (std::string record : records) {
+      length = static_cast<int16_t>(record.size());
+      std::string scratch(64, ' ');
+      ASSERT_EQ(BtrieveFar(btr::kOpInsert, slot, record, length, scratch, 0), 0);
+    }
+    std::string closeKey(64, ' ');
+    BtrieveFar(btr::kOpClose, slot, none, length, closeKey, 0);
+  }
+  void MakeKeyedFile(const std::string& name, int16_t recordLength, int records) {
+    ASSERT_EQ(KeyedDataFile::Create(name, recordLength, 0), 0);
+    std::vector<std::string> data;
+    for (int i = 0; i < records; ++i) {
+      std::string record(static_cast<size_t>(recordLength), ' ');
+      record.replace(0, 4, std::string(4, '\0'));
+      record.replace(4, 17, KindKey("LA", "CODE" + std::to_string(i)));
+      data.push_back(record);
+    }
+    Insert(name, data);
+  }
+
+  // Overwrites pages of a file's host copy, from `from` to `to` (fractions of the file).
+  void Damage(const std::string& name, double from, double to) {
+    std::string host = tree.hostPath(name);
+    auto pages = std::filesystem::file_size(host) / 4096;
+    int fd = open(host.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    std::string garbage(4096, 'Z');
+    for (auto page = static_cast<off_t>(pages * from); page <= static_cast<off_t>(pages * to);
+         ++page)
+      ASSERT_EQ(pwrite(fd, garbage.data(), garbage.size(), page * 4096), 4096);
+    close(fd);
+  }
+  // What a read-only walk of the file in physical order gets: the whole records and the errors.
+  static std::vector<std::string> Readable(const std::string& name, int& errors) {
+    std::vector<std::string> records;
+    errors = 0;
+    int16_t slot = 0, length = 0;
+    std::string none, key = name + " ";
+    if (BtrieveFar(btr::kOpOpen, slot, none, length, key, btr::kModeReadOnly) != 0) return records;
+    for (int op = btr::kOpStepFirst;; op = btr::kOpStepNext) {
+      std::string data(200, '\0');
+      length = static_cast<int16_t>(data.size());
+      std::string scratch(64, ' ');
+      int16_t status = BtrieveFar(op, slot, data, length, scratch, 0);
+      if (status == kBtrEndOfFile) break;
+      if (status == 0)
+        records.push_back(data.substr(0, static_cast<size_t>(length)));
+      else
+        ++errors;
+    }
+    std::string closeKey(64, ' ');
+    BtrieveFar(btr::kOpClose, slot, none, length, closeKey, 0);
+    return records;
+  }
+  static int16_t OpenForWriting(const std::string& name, int16_t& slot) {
+    int16_t length = 0;
+    std::string none, key = name + " ";
+    return BtrieveFar(btr::kOpOpen, slot, none, length, key, btr::kModeNormal);
+  }
+
+  // Runs the recovery; the run ends in the audit trail's viewer (exit 124) unless keys leave it.
+  tbtest::RunResult Recover(const std::string& keys) { return Run("KVULRECV", keys); }
+
+  // The audit trail's text lines (the header, footer and empty lines left out).
+  std::vector<std::string> AuditLines() const {
+    std::vector<std::string> lines;
+    for (std::string line : tbutil::Lines(tree.readFile(kAuditFile))) {
+      std::string text = RTrimAll(line);
+      bool header = text.find("Recovery Audit Trail") != std::string::npos ||
+                    text.find("Page:") != std::string::npos ||
+                    text.find("Tallybook Demo Practice") != std::string::npos ||
+                    text.find(" WS01 ") != std::string::npos;
+      if (!text.empty() && text != "\f" && !header) lines.push_back(text);
+    }
+    return lines;
+  }
+};
+
+TEST_F(RecoveryTest, AnUndamagedEntityIsReplacedByAnIdenticalCopy) {
+  MakeEntityWithAccounts(3);
+  std::vector<std::string> before = Records(kEntityFile);
+  ASSERT_EQ(before.size(), 7u);
+  // Nothing to report: no audit trail is shown and the program ends.
+  tbtest::RunResult run = Recover(Choose(true, false, false));
+  EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  EXPECT_EQ(Records(kEntityFile), before);
+  EXPECT_FALSE(tree.exists(std::string(kDataDir) + "K$ACME01.MST"));
+  EXPECT_FALSE(tree.exists(kAuditFile));
+}
+
+TEST_F(RecoveryTest, MissingSpecialRecordsAreRecreatedAndTheAuditTrailSaysSo) {
+  // An entity file with accounts only: no name, address or misc record.
+  ASSERT_EQ(KeyedDataFile::Create(kEntityFile, kEntityRecordLength, 0), 0);
+  InsertAccelerated(kEntityFile, {NewEntityRecord(EntityKind::Account, "A1000")});
+  tbtest::RunResult run = Recover(Choose(true, false, false));
+  EXPECT_EQ(run.exitCode, 124);
+  EXPECT_TRUE(tbtest::Screen().contains("View Recovery Audit Trail")) << tbutil::ScreenText();
+  EXPECT_EQ(AuditLines(), (std::vector<std::string>{
+                              "Entity/File: ACME01",
+                              "   Entity  ACME01  Name record recreated.  Update Entity Profile.",
+                              "   Entity  ACME01  Address record recreated.  Update Entity Profile.",
+                              "   Entity  ACME01  Misc record recreated.  Update Entity Profile."}));
+  DataFileHandle entity;
+  ASSERT_EQ(OpenCloseEntity(0, entity, kEntityFile, btr::kModeReadOnly), 0);
+  NameRecord np = NewEntityRecord(EntityKind::Name);
+  AddressRecord vo = NewEntityRecord(EntityKind::Address);
+  MiscRecord mp = NewEntityRecord(EntityKind::Misc);
+  ASSERT_EQ(GetEntityNP(entity, np), 0);
+  ASSERT_EQ(GetEntityVO(entity, vo), 0);
+  ASSERT_EQ(GetEntityMP(entity, mp), 0);
+  EXPECT_EQ(DataText(np, NameRec::FederalId), "000000000");
+  EXPECT_EQ(DataText(vo, AddressRec::Zip), "000000000");
+  EXPECT_EQ(DataText(mp, MiscRec::InUseStation), "01");  // field 32 of the workstation
+  OpenCloseEntity(1, entity, "", 0);
+}
+
+TEST_F(RecoveryTest, ADamagedEntityIsRebuiltFromEveryRecordThatCanBeRead) {
+  MakeEntityWithAccounts(3000);
+  Damage(kEntityFile, 0.5, 0.5);
+  int16_t slot = 0;
+  ASSERT_EQ(OpenForWriting(kEntityFile, slot), 19042);
+  int errors = 0;
+  std::vector<std::string> readable = Readable(kEntityFile, errors);
+  ASSERT_GT(errors, 0);
+  ASSERT_LE(errors, 200);
+
+  tbtest::RunResult run = Recover(Choose(true, false, false));
+  EXPECT_EQ(run.exitCode, 124) << run.err;
+  std::vector<std::string> audit = AuditLines();
+  ASSERT_GE(audit.size(), 4u);
+  EXPECT_EQ(audit[1], "Errors encountered in Recover Entity option:");
+  EXPECT_EQ(audit[2], "  Records Recovered:" + NumText(static_cast<long>(readable.size())));
+  EXPECT_EQ(audit[3], "             Errors:" + NumText(errors));
+  // The file opens for writing again and holds every readable record as it was, ids included.
+  ASSERT_EQ(OpenForWriting(kEntityFile, slot), 0);
+  ResetRecordManager();
+  std::vector<std::string> after = Records(kEntityFile);
+  ASSERT_GE(after.size(), readable.size());
+  after.resize(readable.size());
+  EXPECT_EQ(after, readable);
+}
+
+TEST_F(RecoveryTest, TheCopyStopsAfter201ErrorsAndTheDamagedFileIsKept) {
+  MakeEntityWithAccounts(3000);
+  Damage(kEntityFile, 0.3, 0.7);
+  std::string damaged = tbtest::ReadHostFile(tree.hostPath(kEntityFile));
+  tbtest::RunResult run = Recover(Choose(true, false, false));
+  EXPECT_EQ(run.exitCode, 124) << run.err;
+  std::vector<std::string> audit = AuditLines();
+  ASSERT_EQ(audit.size(), 5u) << ::testing::PrintToString(audit);
+  EXPECT_EQ(audit[1], "Errors encountered in Recover Entity option:");
+  EXPECT_EQ(audit[2].rfind("  Records Recovered:", 0), 0u);
+  EXPECT_EQ(audit[3], "             Errors: 201");
+  EXPECT_EQ(audit[4], "Entity File " + kEntityFile +
+                          " not replaced: the copy stopped after 201 errors.");
+  EXPECT_EQ(tbtest::ReadHostFile(tree.hostPath(kEntityFile)), damaged);
+  EXPECT_FALSE(tree.exists(std::string(kDataDir) + "K$ACME01.MST"));
+}
+
+TEST_F(RecoveryTest, FilesInUseOrMissingAreSkippedAndTheOthersStillRecovered) {
+  MakeEntityWithAccounts(2);
+  MakeKeyedFile(kMapFile, kMapRecordLength, 3);
+  std::vector<std::string> entity = Records(kEntityFile);
+  std::vector<std::string> map = Records(kMapFile);
+  // This process keeps the map open for writing, as another workstation would.
+  int16_t slot = 0;
+  ASSERT_EQ(OpenForWriting(kMapFile, slot), 0);
+  tree.setKeys(Choose(true, true, true) + "\n");
+  tbtest::RunResult run = tree.run("KVULRECV", {}, "C:\\TB", 120);
+  EXPECT_EQ(run.exitCode, 124) << run.err;
+  EXPECT_EQ(AuditLines(), (std::vector<std::string>{
+                              "Entity/File: ACME01",
+                              "Map File " + kMapFile + " in use by another workstation.",
+                              "Recovery of Map Cancelled.",
+                              "No Alt Set File found.  " + kAltSetFile,
+                              "Recovery of Alt Set File Cancelled."}));
+  ResetRecordManager();
+  EXPECT_EQ(Records(kEntityFile), entity);
+  EXPECT_EQ(Records(kMapFile), map);
+}
+
+TEST_F(RecoveryTest, AMapAndAnEmptyAltSetAreCopiedInTheEntityDataDirectory) {
+  MakeKeyedFile(kMapFile, kMapRecordLength, 3);
+  MakeKeyedFile(kAltSetFile, kAltRecordLength, 0);  // a file without records
+  std::vector<std::string> map = Records(kMapFile);
+  tbtest::RunResult run = Recover(Choose(false, true, true));
+  EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  EXPECT_EQ(Records(kMapFile), map);
+  EXPECT_TRUE(Records(kAltSetFile).empty());
+  int16_t slot = 0;
+  EXPECT_EQ(OpenForWriting(kAltSetFile, slot), 0);
+  for (const char* clone : {"K$ACME01.MAP", "K$ACME01.ALT"})
+    EXPECT_FALSE(tree.exists(std::string(kDataDir) + clone)) << clone;
+}
+
+TEST_F(RecoveryTest, NothingIsDoneWithoutAMarkedKind) {
+  MakeEntityWithAccounts(1, false);
+  std::string before = tbtest::ReadHostFile(tree.hostPath(kEntityFile));
+  for (const std::string& keys : {Choose(false, false, false), std::string("Esc")}) {
+    SCOPED_TRACE(keys);
+    tbtest::RunResult run = Recover(keys);
+    EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+    EXPECT_EQ(tbtest::ReadHostFile(tree.hostPath(kEntityFile)), before);
+    EXPECT_FALSE(tree.exists(kAuditFile));
+  }
+}
+
+TEST_F(RecoveryTest, ADriveThatCannotBeReadIsReportedAndTheCursorReturnsToIt) {
+  tree.addDrive('A', "removable", false);  // a diskette drive without a diskette
+  struct Case {
+    std::string drive;
+    std::string message;
+  };
+  const std::vector<Case> cases = {{"Q", "Drive Q: is not a Valid Drive"},
+                                   {"A", "Insert diskette in Drive A:"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drive);
+    std::string keys = "Enter \"" + c.drive + "\" Enter \"X\" F5";
+    tbtest::RunResult run = Recover(keys);
+    EXPECT_EQ(run.exitCode, 124);
+    EXPECT_TRUE(tbtest::Screen().contains(c.message)) << tbutil::ScreenText();
+    // After OK the drive field is edited again (form row 6, column 50 of the form at 4, 8).
+    run = Recover(keys + " Enter");
+    tbtest::Screen screen;
+    EXPECT_EQ(screen.cursorRow(), 9) << screen.dump();
+    EXPECT_EQ(screen.cursorColumn(), 57);
+  }
+}
+
+TEST_F(RecoveryTest, TheScreenShowsTheChoiceAndItsHelp) {
+  InstallHelp();
+  tbtest::RunResult run = Recover("");
+  EXPECT_EQ(run.exitCode, 124);
+  tbtest::Screen screen;
+  for (const char* text : {"Recover Data", "Identify the Entity or File to Recover:", "ACME01",
+                           "Select each File Type to Recover:", "Recover Alt Code Set"})
+    EXPECT_TRUE(screen.contains(text)) << text << "\n" << screen.dump();
+  run = Recover("F1");
+  EXPECT_TRUE(tbtest::Screen().contains("Recovering entity files")) << tbutil::ScreenText();
+}
+
+// ---- Reached from the menu shell ----------------------------------------------------------------
+
+class RecoveryFromShellTest : public RecoveryTest {
+ protected:
+  void SetUp() override {
+    Install({{SysField::EntityEin, "123456789"},
+             {SysField::EntityId, "ACME01"},
+             {SysField::EntityDataDrive, "C"}});
+    MakeEntityWithAccounts(2);
+    tbtest::InstallPrograms(tree, {"KVSYMENU", "ZHSYCALL", "KVULRECV"});
+  }
+  tbtest::RunResult RunShell(const std::string& keys) {
+    ResetRecordManager();
+    tree.setEnv("TESTFLAG", "1504");
+    tree.setEnv("TB_PROGDIR", "C:\\TB");
+    tree.setKeys(keys + "\n");
+    return tree.run(tbtest::BinPath("tallybook"));
+  }
+  std::string PendingCode() {
+    DataFileHandle entity;
+    MiscRecord mp = NewEntityRecord(EntityKind::Misc);
+    if (OpenCloseEntity(0, entity, kEntityFile, btr::kModeReadOnly) != 0) return "?";
+    GetEntityMP(entity, mp);
+    OpenCloseEntity(1, entity, "", 0);
+    return DataText(mp, MiscRec::PendingCode);
+  }
+  std::string Trace() const { return tree.readFile("C:\\TB\\DATA\\WKDSPM01.TMP"); }
+};
+
+TEST_F(RecoveryFromShellTest, TheMenuOptionChainsBackToTheShell) {
+  // Utilities > Recover Entity; the entity rebuilt; the audit trail left with Esc; then the menu.
+  DataFileHandle entity;
+  ASSERT_EQ(OpenCloseEntity(0, entity, kEntityFile, 0), 0);
+  AddressRecord vo = NewEntityRecord(EntityKind::Address);
+  ASSERT_EQ(GetEntityVO(entity, vo), 0);
+  ASSERT_EQ(WriteDataRecord(entity, btr::kOpDelete, vo), 0);
+  OpenCloseEntity(1, entity, "", 0);
+  tbtest::RunResult run = RunShell("A-U e " + Choose(true, false, false) + " Esc Esc Enter");
+  EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  std::string trace = Trace();
+  EXPECT_NE(trace.find("GX:Recovering Entity ACME01"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("Last Proc/ZRETCODE 1CP/-1"), std::string::npos) << trace;
+  ASSERT_EQ(OpenCloseEntity(0, entity, kEntityFile, btr::kModeReadOnly), 0);
+  EXPECT_EQ(GetEntityVO(entity, vo), 0);
+  OpenCloseEntity(1, entity, "", 0);
+  EXPECT_FALSE(tree.exists(kAuditFile));
+}
+
+TEST_F(RecoveryFromShellTest, AfterAnAbnormalEndTheRecoveryRunsOnceAndClearsTheMark) {
+  DataFileHandle entity;
+  ASSERT_EQ(OpenCloseEntity(0, entity, kEntityFile, 0), 0);
+  MiscRecord mp = NewEntityRecord(EntityKind::Misc);
+  ASSERT_EQ(GetEntityMP(entity, mp), 0);
+  SetDataText(mp, MiscRec::PendingCode, "1");  // an import that never ended
+  ASSERT_EQ(PutEntityMP(entity, mp), 0);
+  OpenCloseEntity(1, entity, "", 0);
+  // The shell's first start queues the recovery; after it the menu, Esc, and the exit question.
+  tbtest::RunResult run = RunShell(Choose(true, false, false) + " Esc Esc Enter");
+  EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  std::string trace = Trace();
+  EXPECT_NE(trace.find("Recovering Entity Data following Abnormal Exit"), std::string::npos)
+      << trace;
+  EXPECT_EQ(PendingCode(), " ");
+  EXPECT_NE(trace.find("Last Proc/ZRETCODE 1CP/-1"), std::string::npos) << trace;
+}
+
+}  // namespace

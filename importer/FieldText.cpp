@@ -104,10 +104,10 @@ std::string CheckAmount(std::string& text, int maxLength) {
       break;
     }
   }
-  std::string shown = edited ? kept : text;
-  std::size_t point = shown.find('.');
-  if (point != std::string::npos && shown.size() - point - 1 > 2)
-    return NotImported(shown, "Contains too many decimal places");
+  // Decimals are counted in the characters kept, also when the scan stopped early.
+  std::size_t point = kept.find('.');
+  if (point != std::string::npos && kept.size() - point - 1 > 2)
+    return NotImported(edited ? kept : text, "Contains too many decimal places");
   if (!edited) return NotImported(text, "Does not pass edit");
   text = negative ? "-" + kept : kept;
   if (static_cast<int>(text.size()) < maxLength)

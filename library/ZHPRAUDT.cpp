@@ -112,16 +112,6 @@ std::vector<std::string> HeaderLines(int16_t page, int16_t pitch, std::string_vi
   return lines;
 }
 
-// DATE$ and TIME$: "MM-DD-YYYY" and "HH:MM:SS".
-std::string DateAndTime() {
-  std::time_t now = std::time(nullptr);
-  std::tm local;
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%m-%d-%Y %H:%M:%S", &local);
-  return text;
-}
-
 int FooterGap(int16_t pitch) {
   return pitch == 12 ? 36 : pitch == 15 ? 54 : 28;
 }
@@ -198,7 +188,7 @@ int16_t PrintPageFooter(int16_t& lineNumber, int16_t pitch) {
   }
   std::string footer = GetSysCtl(SysField::OperatorInitials) +
                        std::string(static_cast<size_t>(FooterGap(pitch)), ' ') + " WS" +
-                       dos::GetEnv("WSID") + " " + DateAndTime();
+                       dos::GetEnv("WSID") + " " + DateTimeText();
   if (status == 0) status = PrintLine(Printable(footer), kPrintLine);
   if (status == 0) status = PrintLine(std::string(1, kFormFeed), kPrintLine);
   if (status == 0) lineNumber = 1;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -296,4 +297,13 @@ int NextPrintZone(int column) {
 void PadToPrintZone(std::string& line) {
   int next = NextPrintZone(static_cast<int>(line.size()) + 1);
   line.resize(static_cast<size_t>(next - 1), ' ');
+}
+
+std::string DateTimeText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local;
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%m-%d-%Y %H:%M:%S", &local);
+  return text;
 }

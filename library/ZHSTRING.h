@@ -59,6 +59,9 @@ std::string RoundNumStr(std::string_view num, int decimals, int wanted);
 // outside 1-12, the days of the month when the day is larger, -2 day below 1, -3 year before
 // 1583 (later rules override earlier ones).
 int CheckDate(std::string_view date, std::string_view mask);
+// The current date and time as DATE$ and TIME$ give them, with a blank between:
+// "MM-DD-YYYY HH:MM:SS".
+std::string DateTimeText();
 
 // ---- Printed number texts and print zones -----------------------------------------------------
 // A number as printed text: its digits preceded by one blank when not negative, by "-" when

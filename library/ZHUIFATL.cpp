@@ -65,15 +65,6 @@ std::string MemoryText() {
 
 // ---- The batch error log ------------------------------------------------------------------------
 
-std::string DateTimeText() {
-  std::time_t now = std::time(nullptr);
-  std::tm local;
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%m-%d-%Y %H:%M:%S", &local);
-  return text;
-}
-
 void AppendToBatchLog(std::string_view exception, int16_t status, std::string_view procName,
                       const std::string& runNumber) {
   std::string name = BatchErrorLogName(runNumber);

@@ -27,12 +27,6 @@ bool Has(std::string_view text, char c) {
   return text.find(c) != std::string_view::npos;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 // The number a value reads as (leading blanks, sign, digits and a point; 0 when none).
 double NumberOf(std::string_view value) {
   std::string text;
@@ -114,7 +108,7 @@ bool CheckIdentifier(std::string& value, const std::string& type, int width) {
 }
 
 bool CheckLetters(const std::string& value) {
-  for (char c : Upper(value))
+  for (char c : UpperCase(value))
     if (c < 'A' || c > 'Z') return false;
   return true;
 }
@@ -122,7 +116,7 @@ bool CheckLetters(const std::string& value) {
 // Every check of the type on value; the value comes back normalised.
 bool CheckValue(std::string& value, const std::string& type, std::string choice, int width) {
   bool identifier = Has(type, 'G') || Has(type, 'g');
-  if (Has(type, 'Y') || Has(type, 'V') || Has(type, 'E') || identifier) value = Upper(value);
+  if (Has(type, 'Y') || Has(type, 'V') || Has(type, 'E') || identifier) value = UpperCase(value);
   if (Has(type, 'Y')) choice = "Y N";
   bool ok = true;
   if (Has(type, 'Y') || Has(type, 'V'))

@@ -60,13 +60,6 @@ ColourTable ColoursFor(int displayType) {
   return table;
 }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 std::string LeftJustified(std::string_view text, int width) {
   std::string out(text.substr(0, static_cast<size_t>(width)));
   out.resize(static_cast<size_t>(width), ' ');
@@ -326,7 +319,7 @@ void ShowMessage(std::string_view message) {
   bool escape = !text.empty() && text[0] == 27;
   if (escape) text.erase(0, 1);
   PutField(rows, 1, 80, 0, kFieldWriteOnChange, "", escape ? " Esc=Cancel" : "");
-  PutField(rows - 1, 2, kLineWidth, 7, kFieldWrite, "", Upper(text));
+  PutField(rows - 1, 2, kLineWidth, 7, kFieldWrite, "", UpperCase(text));
   TraceHook("GX", text);
 }
 

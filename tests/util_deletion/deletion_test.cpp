@@ -151,6 +151,29 @@ TEST_F(DeletionTest, TheWarningNamesTheNumberOfMarkedFiles) {
   }
 }
 
+// F1 shows the kind's help topic: on the drive field through the form, in the list through the
+// list.
+TEST_F(DeletionTest, F1ShowsTheHelpOfTheKind) {
+  struct Case {
+    std::string process;
+    std::string title;
+  };
+  const std::vector<Case> cases = {{" 1502", "Deleting alt-code sets"},
+                                   {" 1503", "Deleting import formats"},
+                                   {" 1504", "Deleting YKC maps"},
+                                   {" 1505", "Deleting report lists"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.process);
+    InstallFor(c.process);
+    InstallShipped({"KVFSHL1"});
+    tbtest::RunResult run = Run("KVFLDELT", "F1");
+    ASSERT_EQ(run.exitCode, kExitScriptUsedUp) << run.err;
+    tbtest::Screen screen;
+    EXPECT_TRUE(screen.contains("HELP")) << screen.dump();
+    EXPECT_TRUE(screen.contains(c.title)) << screen.dump();
+  }
+}
+
 TEST_F(DeletionTest, NothingIsDeletedWithoutOk) {
   InstallFor(" 1504");
   for (std::string id : {"MAP001", "MAP002", "MAP003"}) MakeFile(kMaps, id);

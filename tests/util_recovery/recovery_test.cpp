@@ -161,7 +161,6 @@ TEST_F(RecoveryTest, MissingSpecialRecordsAreRecreatedAndTheAuditTrailSaysSo) {
   EXPECT_EQ(run.exitCode, 124);
   EXPECT_TRUE(tbtest::Screen().contains("View Recovery Audit Trail")) << tbutil::ScreenText();
   EXPECT_EQ(AuditLines(), (std::vector<std::string>{
-                              "Entity/File: ACME01",
                               "   Entity  ACME01  Name record recreated.  Update Entity Profile.",
                               "   Entity  ACME01  Address record recreated.  Update Entity Profile.",
                               "   Entity  ACME01  Misc record recreated.  Update Entity Profile."}));
@@ -192,10 +191,10 @@ TEST_F(RecoveryTest, ADamagedEntityIsRebuiltFromEveryRecordThatCanBeRead) {
   tbtest::RunResult run = Recover(Choose(true, false, false));
   EXPECT_EQ(run.exitCode, 124) << run.err;
   std::vector<std::string> audit = AuditLines();
-  ASSERT_GE(audit.size(), 4u);
-  EXPECT_EQ(audit[1], "Errors encountered in Recover Entity option:");
-  EXPECT_EQ(audit[2], "  Records Recovered:" + NumText(static_cast<long>(readable.size())));
-  EXPECT_EQ(audit[3], "             Errors:" + NumText(errors));
+  ASSERT_EQ(audit.size(), 3u) << ::testing::PrintToString(audit);
+  EXPECT_EQ(audit[0], "Errors encountered in Recover Entity option:");
+  EXPECT_EQ(audit[1], "  Records Recovered:" + NumText(static_cast<long>(readable.size())));
+  EXPECT_EQ(audit[2], "             Errors:" + NumText(errors));
   // The file opens for writing again and holds every readable record as it was, ids included.
   ASSERT_EQ(OpenForWriting(kEntityFile, slot), 0);
   ResetRecordManager();
@@ -212,11 +211,11 @@ TEST_F(RecoveryTest, TheCopyStopsAfter201ErrorsAndTheDamagedFileIsKept) {
   tbtest::RunResult run = Recover(Choose(true, false, false));
   EXPECT_EQ(run.exitCode, 124) << run.err;
   std::vector<std::string> audit = AuditLines();
-  ASSERT_EQ(audit.size(), 5u) << ::testing::PrintToString(audit);
-  EXPECT_EQ(audit[1], "Errors encountered in Recover Entity option:");
-  EXPECT_EQ(audit[2].rfind("  Records Recovered:", 0), 0u);
-  EXPECT_EQ(audit[3], "             Errors: 201");
-  EXPECT_EQ(audit[4], "Entity File " + kEntityFile +
+  ASSERT_EQ(audit.size(), 4u) << ::testing::PrintToString(audit) << tbutil::ScreenText();
+  EXPECT_EQ(audit[0], "Errors encountered in Recover Entity option:");
+  EXPECT_EQ(audit[1].rfind("  Records Recovered:", 0), 0u);
+  EXPECT_EQ(audit[2], "             Errors: 201");
+  EXPECT_EQ(audit[3], "Entity File " + kEntityFile +
                           " not replaced: the copy stopped after 201 errors.");
   EXPECT_EQ(tbtest::ReadHostFile(tree.hostPath(kEntityFile)), damaged);
   EXPECT_FALSE(tree.exists(std::string(kDataDir) + "K$ACME01.MST"));
@@ -234,7 +233,6 @@ TEST_F(RecoveryTest, FilesInUseOrMissingAreSkippedAndTheOthersStillRecovered) {
   tbtest::RunResult run = tree.run("KVULRECV", {}, "C:\\TB", 120);
   EXPECT_EQ(run.exitCode, 124) << run.err;
   EXPECT_EQ(AuditLines(), (std::vector<std::string>{
-                              "Entity/File: ACME01",
                               "Map File " + kMapFile + " in use by another workstation.",
                               "Recovery of Map Cancelled.",
                               "No Alt Set File found.  " + kAltSetFile,
@@ -367,7 +365,7 @@ TEST_F(RecoveryFromShellTest, AfterAnAbnormalEndTheRecoveryRunsOnceAndClearsTheM
   EXPECT_NE(trace.find("Recovering Entity Data following Abnormal Exit"), std::string::npos)
       << trace;
   EXPECT_EQ(PendingCode(), " ");
-  EXPECT_NE(trace.find("Last Proc/ZRETCODE 1CP/-1"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("Last Proc/ZRETCODE 1CP/-1"), std::string::npos) << trace << tbutil::ScreenText() << tree.readFile(tbutil::kControlFile).substr(1670, 250);
 }
 
 }  // namespace

@@ -1,0 +1,2 @@
+// The engine's routines in-process.
+#include <gtest/gtest.h>

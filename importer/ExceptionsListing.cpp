@@ -50,12 +50,11 @@ int WriteFailed(ExceptionsListing& listing) {
   return 0;
 }
 
-// Writes the lines of one entry (or page header); any failure asks once.
+// Writes the lines of one entry (or page header); the first failure ends it and asks once.
 int WriteLines(ExceptionsListing& listing, std::initializer_list<std::string> lines) {
-  bool failed = false;
   for (const std::string& line : lines)
-    if (EmitLines(listing, line) != 0) failed = true;
-  return failed ? WriteFailed(listing) : 0;
+    if (EmitLines(listing, line) != 0) return WriteFailed(listing);
+  return 0;
 }
 
 }  // namespace

@@ -26,12 +26,13 @@ bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// A leading and a trailing double quote go, found past the blanks that pad a fixed field (a
+// quoted text left-aligned in its columns keeps no stray closing quote).
 std::string ApplyQuoteFlag(std::string text) {
-  if (!text.empty() && text.front() == '"') {
-    text.front() = ' ';
-    text = TrimLeft(text);
-  }
-  if (!text.empty() && text.back() == '"') text.pop_back();
+  std::size_t first = text.find_first_not_of(' ');
+  if (first != std::string::npos && text[first] == '"') text = TrimLeft(text.substr(first + 1));
+  std::size_t last = text.find_last_not_of(' ');
+  if (last != std::string::npos && text[last] == '"') text.erase(last);
   return text;
 }
 

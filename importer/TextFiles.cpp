@@ -335,8 +335,9 @@ int EmitLines(PagedOutput& output, const std::string& text, const std::string& m
     int rows = RowsOf(output, text.size() + more.size());
     output.rowsShown += rows;
     if (output.rowsShown >= output.screenPageLength) {
-      if (PagingQuit(output)) return kUserQuit;
-      output.rowsShown = rows;
+      bool quit = PagingQuit(output);
+      output.rowsShown = quit ? 0 : rows;
+      if (quit) return kUserQuit;
     }
   }
   con::Print(text + more + "\n");

@@ -456,6 +456,13 @@ int16_t ClearLastEntity(std::string_view) {
   return status;
 }
 
+int16_t MarkCurrentEntity() {
+  std::string id = CurrentId();
+  if (RTrimAll(id).empty()) return 0;
+  std::string federalId;
+  return OpenWithInUseCheck(id, federalId);
+}
+
 // ---- Deleting -----------------------------------------------------------------------------------
 
 int16_t DeleteEntities(std::string_view drive, std::string_view id) {

@@ -36,6 +36,10 @@ int16_t SelectEntity(std::string& drive, std::string& id, int16_t mode);
 int16_t CreateEntity(std::string_view title, std::string& drive, std::string& id);
 // Blanks the current entity's in-use mark when it is this workstation's and operator's.
 int16_t ClearLastEntity(std::string_view id);
+// Opens the current entity (fields 8 and 55) with the in-use check again, so that it carries this
+// workstation's mark once more (after a selection or creation that the user cancelled); nothing
+// when no entity is current. The status of the open.
+int16_t MarkCurrentEntity();
 // The deletion of the entities the user marks on a drive, with the alternate-code set of a single
 // one; a new selection when the current entity went. Returns 0.
 int16_t DeleteEntities(std::string_view drive, std::string_view id);

@@ -2,11 +2,15 @@
 // last program applied to the stack), the main loop over the stack, the exit question and EndRun.
 #include "menushell/KVSYMENU.h"
 
+#include "entitydata/KVSYDELF.h"
+#include "library/ZHEMSHND.h"
 #include "library/ZHERRTRC.h"
 #include "library/ZHSTRING.h"
 #include "library/ZHSYSCTL.h"
+#include "library/ZHUIDLG.h"
 #include "library/ZHUISCRN.h"
-#include "menushell/ShellSeams.h"
+#include "menushell/KVSYENTY.h"
+#include "menushell/ZHSYMENU.h"
 #include "platform/console/console.h"
 
 namespace {

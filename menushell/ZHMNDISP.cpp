@@ -9,11 +9,11 @@
 #include "library/ZHERRTRC.h"
 #include "library/ZHSTRING.h"
 #include "library/ZHSYSCTL.h"
+#include "library/ZHUIDLG.h"
 #include "library/ZHUIFATL.h"
 #include "library/ZHUIHKEY.h"
 #include "library/ZHUIMENU.h"
 #include "library/ZHUISCRN.h"
-#include "menushell/ShellSeams.h"
 
 namespace {
 

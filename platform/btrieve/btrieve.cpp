@@ -387,7 +387,12 @@ int Delete(Handle& handle) {
 int Stat(Handle& handle, Buffer& buffer) {
   std::string spec = LayoutOf(handle).spec;
   int64_t count = 0;
-  if (int status = handle.db->store.Count(count)) return status;
+  // A file whose damaged pages keep its records from being counted still has its layout, which
+  // is what a clone of it for recovery needs; its record count then reads as 0.
+  if (int status = handle.db->store.Count(count)) {
+    if (status != kIoError) return status;
+    count = 0;
+  }
   WriteSigned(spec.data() + 6, 4, count);
   std::size_t n = std::min(buffer.room, spec.size());
   std::memcpy(buffer.bytes, spec.data(), n);

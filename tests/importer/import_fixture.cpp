@@ -232,10 +232,15 @@ void CreateFile(tbtest::DosTree& tree, const std::string& dosPath, const std::st
 
 void ImportTest::SetUp() {
   tbtest::InstallWorkstation(tree, {{8, "ACME"}, {20, kMapName}});
-  const std::string shipped = TB_SAMPLEDATA_DIR;
-  std::filesystem::copy_file(shipped + "/KVIMRULE.TBL", tree.hostPath("C:\\TB\\KVIMRULE.TBL"));
-  std::filesystem::copy_file(shipped + "/QXCTABLE.BTV", tree.hostPath("C:\\TB\\QXCTABLE.BTV"));
+  RestoreShippedTables();
   dos::ResetProcessState();
+}
+
+void ImportTest::RestoreShippedTables() {
+  const std::string shipped = TB_SAMPLEDATA_DIR;
+  for (const char* name : {"KVIMRULE.TBL", "QXCTABLE.BTV"})
+    std::filesystem::copy_file(shipped + "/" + name, tree.hostPath(std::string("C:\\TB\\") + name),
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 void ImportTest::CreateEntity(const Entity& entity) {

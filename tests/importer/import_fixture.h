@@ -33,7 +33,7 @@ double Unpacked(const std::string& record, std::size_t offset, int decimals = 2,
 std::string Text(const std::string& record, std::size_t offset, std::size_t width);
 
 struct Account {
-  std::string number, description, ykc, altCurrent, altPrior;
+  std::string number{}, description{}, ykc{}, altCurrent{}, altPrior{};
   double current = 0, prior = 0, adjustCurrent = 0, adjustPrior = 0, legs = 0;
 };
 std::string AccountRecord(const Account& account, int decimals = 2);
@@ -74,6 +74,8 @@ class ImportTest : public ::testing::Test {
  protected:
   void SetUp() override;
 
+  // The shipped rule table and YKC table in the program directory, as installed.
+  void RestoreShippedTables();
   void CreateEntity(const Entity& entity);
   void WriteOptions(const Options& options);
   void WriteFormat(char kind, char dataType, const std::vector<SlotPositions>& slots);

@@ -25,10 +25,10 @@ TEST_F(MapTest, MapImportCreatesAndUpdatesEntries) {
   options.kind = kKindMap;
   options.mapName = kMapName;
   WriteOptions(options);
-  // Translate key 1-10, YKC 12-16, alt code 18-20.
-  WriteFormat(kKindMap, 'F', {{1, 1, 10, 0, 0}, {2, 12, 16, 0, 0}, {3, 18, 20, 0, 0}});
-  WriteClient({Columns({{1, "1000"}, {12, "200"}, {18, "5"}}),
-               Columns({{1, "2000"}, {12, "00300"}, {18, "000"}}),
+  // Translate key 1-10, YKC 12-18, alt code 20-22.
+  WriteFormat(kKindMap, 'F', {{1, 1, 10, 0, 0}, {2, 12, 18, 0, 0}, {3, 20, 22, 0, 0}});
+  WriteClient({Columns({{1, "1000"}, {12, "200"}, {20, "5"}}),
+               Columns({{1, "2000"}, {12, "00300"}, {20, "000"}}),
                Columns({{1, "3000"}, {12, "1234567"}}),
                Columns({{1, "4000"}, {12, "99999"}}), Columns({{12, "00400"}})});
 
@@ -46,7 +46,7 @@ TEST_F(MapTest, MapImportCreatesAndUpdatesEntries) {
   EXPECT_TRUE(ListingHas("* * LINE NOT IMPORTED: Field '1234567' Exceeds Maximum Field Length of 5"));
   EXPECT_TRUE(ListingHas("* * Invalid YKC 99999"));
   EXPECT_EQ(Text(MapEntry(map, "000000000004000"), 21, 5), "99999") << "written after Continue";
-  EXPECT_EQ(map.size(), 5u) << "a line without its translate key writes nothing";
+  EXPECT_EQ(map.size(), 4u) << "a line without its translate key writes nothing";
   EXPECT_EQ(Text(MiscRecord(), 35, 1), " ");
 }
 

@@ -1,2 +1,212 @@
-// The engine's routines in-process.
+// The engine's routines in-process: field checks and normalisation, comma fields, packed
+// decimal, amounts and rounding, report lines, text lines and tables.
 #include <gtest/gtest.h>
+
+#include "importer/FieldText.h"
+#include "importer/TextFiles.h"
+#include "platform/dos/dos.h"
+#include "tests/support/dos_tree.h"
+
+namespace {
+
+TEST(ValidateFieldTest, EachTypeChecksAndNormalisesItsText) {
+  struct Case {
+    std::string text, type;
+    int maxLength;
+    std::string validList;
+    bool upperCase;
+    int result;
+    std::string normalised;  // when the result is 0
+  };
+  const std::vector<Case> cases = {
+      {"(1,234.50)", "D", 7, "", false, 0, "-1234.50"},
+      {"1,234.50-", "D", 7, "", false, 0, "-1234.50"},
+      {"1234.50CR", "D", 7, "", false, 0, "-1234.50"},
+      {"12.00DR", "D", 6, "", false, 0, "-12.00"},
+      {"12.00DB", "N", 7, "", false, 0, " -12.00"},
+      {"<5>", "D", 2, "", false, 0, "-5"},
+      {"[5]", "D", 2, "", false, 0, "-5"},
+      {"- 12", "D", 3, "", false, 0, "-12"},
+      {"$+45.10", "D", 5, "", false, 0, "45.10"},
+      {"45.10+", "D", 5, "", false, 0, "45.10"},
+      {"42", "D", 7, "", false, 0, "     42"},
+      {"12.50 CR", "D", 7, "", false, 1, ""},
+      {"12.345", "D", 7, "", false, 1, ""},
+      {"1.2.3", "D", 7, "", false, 1, ""},
+      {"12A", "N", 7, "", false, 1, ""},
+      {"ab-1.x{}", "K", 15, "", false, 0, "AB-1.X{}"},
+      {"a b", "K", 15, "", false, 1, ""},
+      {"a/b", "K", 15, "", false, 1, ""},
+      {"1234567890123456", "K", 15, "", false, 1, ""},
+      {"12", "T", 5, "", false, 0, "00012"},
+      {"A1", "T", 5, "", false, 0, "   A1"},
+      {"123456", "T", 5, "", false, 1, ""},
+      {"abc", "U", 5, "", false, 0, "ABC"},
+      {"abcdef", "U", 5, "", false, 1, ""},
+      {"b", "V", 1, "B,T,M,R", false, 0, "B"},
+      {"X", "V", 1, "B,T,M,R", false, 1, ""},
+      {",", "V", 1, "B,T,M,R", false, 1, ""},
+      {"abc", "S", 5, "", false, 0, "abc"},
+      {"abc", "S", 5, "", true, 0, "ABC"},
+      {"much too long", "S", 5, "", false, 0, "much too long"},  // kept: cut when written
+  };
+  RecordFile file;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type + " " + c.text);
+    std::string text = c.text;
+    EXPECT_EQ(ValidateField(file, text, c.type, c.maxLength, c.validList, c.upperCase), c.result);
+    if (c.result == 0) {
+      EXPECT_EQ(text, c.normalised);
+    }
+  }
+}
+
+TEST(FieldTextTest, CommaFieldsKeepQuotedCommas) {
+  RecordFile file;
+  file.leftTrim = 1;
+  const std::string line = "1,\"B,C\",  x  ,\"q\"";
+  const std::vector<std::string> expected = {"1", "B,C", "x", "q", ""};
+  for (int n = 1; n <= 5; ++n) {
+    std::string out;
+    EXPECT_EQ(GetCommaField(file, out, n, ',', &line, static_cast<int>(line.size())),
+              expected[static_cast<std::size_t>(n - 1)])
+        << "field " << n;
+  }
+}
+
+TEST(FieldTextTest, FixedFieldsStopAtTheEndAndLoseTheirQuotes) {
+  RecordFile file;
+  file.leftTrim = 1;
+  const std::string line = "  \"Quoted\"  rest";
+  std::string out;
+  EXPECT_EQ(GetRecordField(file, out, 12, 0, &line, static_cast<int>(line.size())), "Quoted")
+      << "quotes inside the field's padding";
+  EXPECT_EQ(GetRecordField(file, out, 8, 2, &line, static_cast<int>(line.size())), "Quoted");
+  EXPECT_EQ(GetRecordField(file, out, 20, 12, &line, static_cast<int>(line.size())), "rest");
+  EXPECT_EQ(GetRecordField(file, out, 5, 30, &line, static_cast<int>(line.size())), "");
+}
+
+TEST(NumbersTest, PackedDecimalAmounts) {
+  RecordFile file;
+  struct Case {
+    double amount;
+    int places;
+    std::string packed;
+  };
+  const std::vector<Case> cases = {
+      {1234.5, 2, std::string("\x00\x00\x00\x01\x23\x45\x0F", 7)},
+      {-1234.56, 2, std::string("\x00\x00\x00\x01\x23\x45\x6D", 7)},
+      {0, 2, std::string("\x00\x00\x00\x00\x00\x00\x0F", 7)},
+      {-0.0, 0, std::string("\x00\x00\x00\x00\x00\x00\x0F", 7)},
+      {999999999999.0, 0, std::string("\x09\x99\x99\x99\x99\x99\x9F", 7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    EXPECT_EQ(ToPackedDecimal(file, c.amount, 7, c.places), c.packed);
+    std::string record(10, ' ');
+    PutPackedField(file, c.amount, 7, 2, c.places, &record);
+    EXPECT_DOUBLE_EQ(GetPackedField(file, 7, 2, c.places, &record), c.amount);
+  }
+  EXPECT_EQ(FromPackedDecimal(file, std::string("\x01\x2D", 2), 2, 0), "-012");
+  EXPECT_EQ(FromPackedDecimal(file, std::string("\x00\x00\x12\x3F", 4), 4, 2), "00001.23");
+}
+
+TEST(NumbersTest, AmountsAreFormattedAndRoundedHalfAwayFromZero) {
+  RecordFile file;
+  EXPECT_EQ(FormatAmount(file, 1234.5, 2), "1234.50");
+  EXPECT_EQ(FormatAmount(file, 0.125, 0), "0.125");
+  EXPECT_EQ(FormatAmount(file, -0.0, 2), "0.00");
+  EXPECT_EQ(FormatAmount(file, -984.56, 2), "-984.56");
+  EXPECT_EQ(FormatAmount(file, 1e9, 0), "1000000000");
+  EXPECT_DOUBLE_EQ(RoundTo(file, 2.675, 2), 2.68);
+  EXPECT_DOUBLE_EQ(RoundTo(file, -2.5, 0), -3);
+  EXPECT_DOUBLE_EQ(RoundTo(file, 0.5, 0), 1);
+  EXPECT_DOUBLE_EQ(RoundTo(file, 1.004, 2), 1.00);
+}
+
+TEST(ReportLineTest, LeftCentreAndRightTexts) {
+  EXPECT_EQ(FormatReportLine(10, "L", "CC", "R"), "L   CC   R");
+  EXPECT_EQ(FormatReportLine(10, "L", "CC"), "L       CC");
+  EXPECT_EQ(FormatReportLine(10, "ABCD"), "   ABCD   ");
+  EXPECT_EQ(FormatReportLine(9, "", "odd"), "      odd");
+}
+
+class TextFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dos::ResetProcessState(); }
+  void TearDown() override { dos::CloseAll(); }
+  tbtest::DosTree tree;
+};
+
+TEST_F(TextFilesTest, LinesAreReadAsTheClientFileHoldsThem) {
+  std::string longLine(300, 'a');
+  longLine[253] = 'b';
+  longLine[254] = 'c';
+  tree.writeFile("C:\\CLIENT.TXT", longLine + "\r\n\r\n\n\f\r\n// a comment\r\na // b\r\n" +
+                                       "x\fy\r\nlast\x1A" + "after the end");
+  TextInput input("C:\\CLIENT.TXT", "", kReportNothing);
+  ASSERT_EQ(input.status, 0);
+  const std::vector<std::string> expected = {longLine.substr(0, 254), longLine.substr(254),
+                                             "a // b", "x", "last"};
+  for (const std::string& line : expected) {
+    ASSERT_EQ(ReadLine(input), 0);
+    EXPECT_EQ(input.line, line);
+  }
+  EXPECT_EQ(ReadLine(input), 1);
+  EXPECT_EQ(ReadLine(input), 1);
+}
+
+TEST_F(TextFilesTest, WholeLineReadsKeepEveryByte) {
+  std::string record("\x04 \0X", 4);
+  tree.writeFile("C:\\OPTIONS.OPT", record + std::string(81, 'o'));
+  TextInput input("C:\\OPTIONS.OPT", "", kReportNothing, 0);
+  ASSERT_EQ(ReadLine(input), 0);
+  EXPECT_EQ(input.line, record + std::string(81, 'o'));
+  EXPECT_EQ(ReadLine(input), 1);
+}
+
+TEST_F(TextFilesTest, AMissingFileOrNoStreamReadsAsAnError) {
+  TextInput input("C:\\MISSING.TXT", "", kReportNothing);
+  EXPECT_EQ(input.status, -1);
+  EXPECT_EQ(ReadLine(input), -1);
+}
+
+TEST_F(TextFilesTest, IndexedTablesKeepRowPositions) {
+  tree.writeFile("C:\\TABLE.TBL", "## 3,2\r\n// rows\r\n24,I\r\nAAA11\r\n// between\r\nBBB22\r\n"
+                                  "\r\n   33\r\nCCC44\r\n");
+  TextTable table;
+  table.leftTrim = 1;
+  OpenTextInput(table, "C:\\TABLE.TBL", "", kReportNothing);
+  ASSERT_EQ(LoadTableHeader(table), 0);
+  EXPECT_EQ(table.mode, 'I');
+  EXPECT_EQ(table.allocatedRows, 24);
+  ASSERT_EQ(LoadTableRows(table), 0);
+  EXPECT_EQ(table.rowsLoaded, 2) << "an empty first column ends the table";
+  EXPECT_EQ(TableCell(table, 1, 1), "22");
+  EXPECT_EQ(TableCell(table, 0, 0), "AAA");
+  EXPECT_EQ(TableCell(table, 0, 10), "");
+  EXPECT_EQ(TableCell(table, 5, 0), "");
+}
+
+TEST_F(TextFilesTest, ATableNeverLoadsMoreRowsThanItAnnounces) {
+  tree.writeFile("C:\\TABLE.TBL", "1,1\r\n2\r\nA1\r\nB2\r\nC3\r\n");
+  TextTable table;
+  OpenTextInput(table, "C:\\TABLE.TBL", "", kReportNothing);
+  ASSERT_EQ(LoadTableHeader(table), 0);
+  table.rowCount = 3;  // a section longer than the table was made for
+  ASSERT_EQ(LoadTableRows(table), 0);
+  EXPECT_EQ(table.rowsLoaded, 2);
+  EXPECT_EQ(TableCell(table, 1, 1), "2");
+}
+
+TEST_F(TextFilesTest, OutputLinesEndWithCrLf) {
+  TextOutput output;
+  ASSERT_EQ(OpenTextOutput(output, "C:\\OUT.TXT"), 0);
+  EXPECT_EQ(WriteOutputLine(output, "one", " more"), 0);
+  EXPECT_EQ(WriteOutputLine(output, ""), 0);
+  EXPECT_EQ(output.linesOnPage, 2);
+  CloseTextOutput(output);
+  EXPECT_EQ(tree.readFile("C:\\OUT.TXT"), "one more\r\n\r\n");
+}
+
+}  // namespace

@@ -29,8 +29,7 @@ const std::string kAuditFile = std::string(kDataDir) + "WKAUDT01.TMP";
 // printing); "Home" also leaves the audit trail's viewer on its first page.
 std::string Choose(bool entity, bool map, bool altSet) {
   auto mark = [](bool on) { return std::string(on ? "\"X\" " : ""); };
-  return "Enter Enter " + mark(entity) + "Enter " + mark(map) + "Enter " + mark(altSet) +
-         "F5 Home";
+  return "Enter Enter " + mark(entity) + "Enter " + mark(map) + "Enter " + mark(altSet) + "F5 Home";
 }
 
 class RecoveryTest : public tbutil::UtilityTest {
@@ -160,10 +159,11 @@ TEST_F(RecoveryTest, MissingSpecialRecordsAreRecreatedAndTheAuditTrailSaysSo) {
   tbtest::RunResult run = Recover(Choose(true, false, false));
   EXPECT_EQ(run.exitCode, 124);
   EXPECT_TRUE(tbtest::Screen().contains("View Recovery Audit Trail")) << tbutil::ScreenText();
-  EXPECT_EQ(AuditLines(), (std::vector<std::string>{
-                              "   Entity  ACME01  Name record recreated.  Update Entity Profile.",
-                              "   Entity  ACME01  Address record recreated.  Update Entity Profile.",
-                              "   Entity  ACME01  Misc record recreated.  Update Entity Profile."}));
+  EXPECT_EQ(AuditLines(),
+            (std::vector<std::string>{
+                "   Entity  ACME01  Name record recreated.  Update Entity Profile.",
+                "   Entity  ACME01  Address record recreated.  Update Entity Profile.",
+                "   Entity  ACME01  Misc record recreated.  Update Entity Profile."}));
   DataFileHandle entity;
   ASSERT_EQ(OpenCloseEntity(0, entity, kEntityFile, btr::kModeReadOnly), 0);
   NameRecord np = NewEntityRecord(EntityKind::Name);
@@ -215,8 +215,8 @@ TEST_F(RecoveryTest, TheCopyStopsAfter201ErrorsAndTheDamagedFileIsKept) {
   EXPECT_EQ(audit[0], "Errors encountered in Recover Entity option:");
   EXPECT_EQ(audit[1].rfind("  Records Recovered:", 0), 0u);
   EXPECT_EQ(audit[2], "             Errors: 201");
-  EXPECT_EQ(audit[3], "Entity File " + kEntityFile +
-                          " not replaced: the copy stopped after 201 errors.");
+  EXPECT_EQ(audit[3],
+            "Entity File " + kEntityFile + " not replaced: the copy stopped after 201 errors.");
   EXPECT_EQ(tbtest::ReadHostFile(tree.hostPath(kEntityFile)), damaged);
   EXPECT_FALSE(tree.exists(std::string(kDataDir) + "K$ACME01.MST"));
 }
@@ -232,11 +232,11 @@ TEST_F(RecoveryTest, FilesInUseOrMissingAreSkippedAndTheOthersStillRecovered) {
   tree.setKeys(Choose(true, true, true) + "\n");
   tbtest::RunResult run = tree.run("KVULRECV", {}, "C:\\TB", 120);
   EXPECT_EQ(run.exitCode, 124) << run.err;
-  EXPECT_EQ(AuditLines(), (std::vector<std::string>{
-                              "Map File " + kMapFile + " in use by another workstation.",
-                              "Recovery of Map Cancelled.",
-                              "No Alt Set File found.  " + kAltSetFile,
-                              "Recovery of Alt Set File Cancelled."}));
+  EXPECT_EQ(
+      AuditLines(),
+      (std::vector<std::string>{
+          "Map File " + kMapFile + " in use by another workstation.", "Recovery of Map Cancelled.",
+          "No Alt Set File found.  " + kAltSetFile, "Recovery of Alt Set File Cancelled."}));
   ResetRecordManager();
   EXPECT_EQ(Records(kEntityFile), entity);
   EXPECT_EQ(Records(kMapFile), map);
@@ -254,6 +254,20 @@ TEST_F(RecoveryTest, AMapAndAnEmptyAltSetAreCopiedInTheEntityDataDirectory) {
   EXPECT_EQ(OpenForWriting(kAltSetFile, slot), 0);
   for (const char* clone : {"K$ACME01.MAP", "K$ACME01.ALT"})
     EXPECT_FALSE(tree.exists(std::string(kDataDir) + clone)) << clone;
+}
+
+TEST_F(RecoveryTest, AFileThatIsNoRecordManagerFileGoesToTheExceptionScreenUntouched) {
+  tree.writeFile(kEntityFile, "not a record manager file at all");
+  tbtest::RunResult run = Recover(Choose(true, false, false));
+  EXPECT_EQ(run.exitCode, 124);
+  tbtest::Screen screen;
+  EXPECT_TRUE(screen.contains("Error opening Entity File " + kEntityFile)) << screen.dump();
+  EXPECT_TRUE(screen.contains("19030"));
+  // Enter leaves the exception screen, and once more the report of the program's end.
+  run = Recover(Choose(true, false, false) + " Enter Enter");
+  EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  EXPECT_EQ(tree.readFile(kEntityFile), "not a record manager file at all");
+  EXPECT_FALSE(tree.exists(std::string(kDataDir) + "K$ACME01.MST"));
 }
 
 TEST_F(RecoveryTest, NothingIsDoneWithoutAMarkedKind) {
@@ -311,6 +325,14 @@ class RecoveryFromShellTest : public RecoveryTest {
              {SysField::EntityId, "ACME01"},
              {SysField::EntityDataDrive, "C"}});
     MakeEntityWithAccounts(2);
+    // A federal id of its own: an entity "applied for" (all zeros) is selected anew on a return.
+    DataFileHandle entity;
+    ASSERT_EQ(OpenCloseEntity(0, entity, kEntityFile, 0), 0);
+    NameRecord np = NewEntityRecord(EntityKind::Name);
+    ASSERT_EQ(GetEntityNP(entity, np), 0);
+    SetDataText(np, NameRec::FederalId, "123456789");
+    ASSERT_EQ(PutEntityNP(entity, np), 0);
+    OpenCloseEntity(1, entity, "", 0);
     tbtest::InstallPrograms(tree, {"KVSYMENU", "ZHSYCALL", "KVULRECV"});
   }
   tbtest::RunResult RunShell(const std::string& keys) {
@@ -365,7 +387,7 @@ TEST_F(RecoveryFromShellTest, AfterAnAbnormalEndTheRecoveryRunsOnceAndClearsTheM
   EXPECT_NE(trace.find("Recovering Entity Data following Abnormal Exit"), std::string::npos)
       << trace;
   EXPECT_EQ(PendingCode(), " ");
-  EXPECT_NE(trace.find("Last Proc/ZRETCODE 1CP/-1"), std::string::npos) << trace << tbutil::ScreenText() << tree.readFile(tbutil::kControlFile).substr(1670, 250);
+  EXPECT_NE(trace.find("Last Proc/ZRETCODE 1CP/-1"), std::string::npos) << trace;
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ TEST_F(ReportListTest, LinesAreStoredWithTheOptionsTheirTypeTakes) {
       // Only protected options: all blank but #Copies.
       {"\"20\" Enter \"E1\" F5 F5", "020", "E1   |||  1"},
       // Every field in turn; the range stays left-aligned, #Copies 2 is stored right-aligned.
-      {"\"30\" Enter \"E2\" Enter Enter Enter Enter \"100\" Enter \"500\" Enter Enter \"2\" Enter F5",
+      {"\"30\" Enter \"E2\" Enter Enter Enter Enter \"100\" Enter \"500\" Enter Enter \"2\" Enter "
+       "F5",
        "030", "E2ABD|100|500|N 2"},
       // A changed type resets the options.
       {"\"40\" Enter \"E2\" F5 F5", "040", "E2ABD|||N 1"},
@@ -262,9 +263,9 @@ TEST_F(ReportListTest, UnfinishedNewLinesGoAndDeletionsStayWithoutASave) {
   EditSample("\"30\" Enter Esc \"50\" Enter \"E2\" Up F5");
   EXPECT_EQ(ListLines("SAMPLE"), (std::map<std::string, std::string>{
                                      {"010", "E2ABD|||N 1"}, {"040", "R1FCD|1000|2000|Y 3"}}));
-  // F4 on line 040 deletes it at once; line 010 changed to R1 is not saved: Esc, then N on the
-  // save question.
-  EditSample("\"40\" F4 Enter \"10\" Enter \"R1\" F5 Esc \"N\" Enter");
+  // F4 on the type field of line 040 deletes it at once; line 010 changed to R1 is not saved:
+  // Esc, then N on the save question.
+  EditSample("\"40\" Enter F4 Enter \"10\" Enter \"R1\" F5 Esc \"N\" Enter");
   EXPECT_EQ(ListLines("SAMPLE"), (std::map<std::string, std::string>{{"010", "E2ABD|||N 1"}}));
 }
 
@@ -280,8 +281,8 @@ TEST_F(ReportListTest, SavingWritesEveryLineAndKeepsTheirIds) {
     EXPECT_EQ(KeyedDataFile::RecordId(after[number]), KeyedDataFile::RecordId(before[number]));
     // Rewritten although unchanged: the byte the editor never writes is cleared.
     EXPECT_EQ(DataText(after[number], AutoReportRec::Byte60), std::string(1, '\0'));
-    EXPECT_EQ(after[number].substr(21), before[number].substr(21, 39) + std::string(1, '\0') +
-                                            before[number].substr(61));
+    EXPECT_EQ(after[number].substr(21),
+              before[number].substr(21, 39) + std::string(1, '\0') + before[number].substr(61));
   }
   EXPECT_GT(KeyedDataFile::RecordId(after["015"]), KeyedDataFile::RecordId(after["040"]));
   // A second save of the same lines keeps every id.
@@ -308,7 +309,7 @@ TEST_F(ReportListTest, F6OffersTheSchedulesOfTheEntitysReturn) {
   };
   const std::vector<Case> cases = {
       {"JH", {"Select Schedule", "FORM 8825", "ROYALTIES"}, {"SCH M2"}},  // S
-      {"RJ", {"Select Schedule"}, {"PAGE 1", "SCH A"}},                    // F: none
+      {"RJ", {"Select Schedule"}, {"PAGE 1", "SCH A"}},                   // F: none
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

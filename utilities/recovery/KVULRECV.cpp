@@ -43,7 +43,7 @@ constexpr int16_t kInvalidDrive = 68;
 constexpr int16_t kDriveNotReady = 71;
 constexpr int kFormColour = 4;
 
-// ---- The kinds of file ----------------------------------------------------------------------------
+// ---- The kinds of file --------------------------------------------------------------------------
 
 // The texts and names that differ between the three kinds.
 struct RecoveryKind {
@@ -79,18 +79,19 @@ const RecoveryKind kMapKind{"KN",
                             "Error opening Map File ",
                             "Errors encountered in Recover Map option:|  Records Recovered:",
                             "Error copying New Map ("};
-const RecoveryKind kAltSetKind{"KF",
-                               ".ALT",
-                               "Recovering Alt Code Set ",
-                               "Alt Set File ",
-                               "Recovery of Alt Set Cancelled.",
-                               "No Alt Set File found.  ",
-                               "Recovery of Alt Set File Cancelled.",
-                               "Error opening Alt Set File ",
-                               "Errors encountered in Recover Alt Code option:|  Records Recovered:",
-                               "Error copying Alt Set ("};
+const RecoveryKind kAltSetKind{
+    "KF",
+    ".ALT",
+    "Recovering Alt Code Set ",
+    "Alt Set File ",
+    "Recovery of Alt Set Cancelled.",
+    "No Alt Set File found.  ",
+    "Recovery of Alt Set File Cancelled.",
+    "Error opening Alt Set File ",
+    "Errors encountered in Recover Alt Code option:|  Records Recovered:",
+    "Error copying Alt Set ("};
 
-// ---- Directories ----------------------------------------------------------------------------------
+// ---- Directories --------------------------------------------------------------------------------
 
 // The entity data directory (fields 53 and 54) on a drive, by the rule of the directory builders;
 // field 55 is lent for the build and given back.
@@ -110,7 +111,7 @@ std::string CloneDir() {
   return EntityDataDirOn(GetSysCtl(SysField::TableDirDrive));
 }
 
-// ---- The audit trail --------------------------------------------------------------------------------
+// ---- The audit trail ----------------------------------------------------------------------------
 
 // The audit trail's first failure, so that the user hears of a trail that could not be written.
 int16_t& AuditFailure() {
@@ -147,7 +148,7 @@ void ShowAuditTrail(const std::string& auditFile, int16_t count) {
   kModule.Trap(dos::DeleteFile(auditFile));
 }
 
-// ---- The record manager ---------------------------------------------------------------------------
+// ---- The record manager -------------------------------------------------------------------------
 
 int16_t StepRecord(int op, RecoveryFile& file, std::string& buffer, int16_t& length) {
   buffer.assign(kRecordBuffer, '\0');
@@ -176,7 +177,7 @@ int16_t ResetRecordManager() {
   return BtrieveFar(btr::kOpReset, slot, data, length, key, 0);
 }
 
-// ---- One kind -------------------------------------------------------------------------------------
+// ---- One kind -----------------------------------------------------------------------------------
 
 // The copy back of the clone over the recovered file, keeping its date and time; the error code of
 // a failed copy (0 when it worked).
@@ -285,8 +286,8 @@ int16_t RecoverKind(const RecoveryKind& kind, const RecoveryChoice& choice) {
   int32_t recovered = 0, errors = 0;
   bool complete = CopyRecords(source, clone, recovered, errors);
   if (errors > 0)
-    Audit(std::string(kind.copyErrors) + NumText(recovered) + "|             Errors:" +
-          NumText(errors));
+    Audit(std::string(kind.copyErrors) + NumText(recovered) +
+          "|             Errors:" + NumText(errors));
   OpenCloseRecoveryFile(1, source, 0);
   OpenCloseRecoveryFile(1, clone, 0);
   if (!complete) {
@@ -298,9 +299,9 @@ int16_t RecoverKind(const RecoveryKind& kind, const RecoveryChoice& choice) {
     return 0;
   }
   if (int16_t error = CopyBack(clone.name, source.name)) {
-    FatalError(std::string(kind.copyBack) + NumTextBare(error) + ") " + clone.name + " to " +
-                   source.name,
-               error, kProcName);
+    FatalError(
+        std::string(kind.copyBack) + NumTextBare(error) + ") " + clone.name + " to " + source.name,
+        error, kProcName);
     return error;
   }
   kModule.Trap(dos::DeleteFile(clone.name));
@@ -308,7 +309,7 @@ int16_t RecoverKind(const RecoveryKind& kind, const RecoveryChoice& choice) {
   return 0;
 }
 
-// ---- The recovery screen ----------------------------------------------------------------------------
+// ---- The recovery screen ------------------------------------------------------------------------
 
 struct RecoveryForm {
   bool defined = false;
@@ -368,7 +369,7 @@ bool Marked(const std::string& toggle) {
 
 }  // namespace
 
-// ---- The program ------------------------------------------------------------------------------------
+// ---- The program --------------------------------------------------------------------------------
 
 void RecoverDataMain() {
   StartProgramTrace(kModule);
@@ -475,7 +476,7 @@ void Cleanup(int16_t status) {
   OpenCloseDOSFile(kDosFileCloseAll, number, name, mode, recordLength, 0);
 }
 
-// ---- The program's form hooks ---------------------------------------------------------------------
+// ---- The program's form hooks -------------------------------------------------------------------
 
 void ScreenBegin(const std::string& title, FormPositions&, FormTexts&, FormTexts&, int16_t&,
                  int16_t&, int16_t&) {

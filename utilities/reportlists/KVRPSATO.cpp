@@ -41,70 +41,18 @@ constexpr int kEditTop = 19, kEditBottom = 22, kEditHeadingRow = 20;
 constexpr int16_t kHelpWindowSlot = 2;
 constexpr int16_t kFilesWindowSlot = 1;
 constexpr const char* kIdentifierCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
-constexpr const char* kDeleteQuestion = "Selected line will be deleted, Is this OK?";
 constexpr const char* kNumberRange = "Enter a number within the range of 1 - 999.";
 
-// ---- Code lists -----------------------------------------------------------------------------------
-
-int16_t ListOp(int16_t op, int16_t& list, std::string& code, std::string& desc, int16_t& ele) {
-  std::string mark;
-  return SetCodeList(op, code, mark, desc, ele, list);
-}
-
-int16_t OpenSortedList(int16_t& list) {
-  std::string code, desc;
-  int16_t ele = kListPageSize;
-  return ListOp(kListOpenSorted, list, code, desc, ele);
-}
-
-void AppendEntry(int16_t list, std::string code, std::string desc) {
-  int16_t ele = 0;
-  ListOp(kListAppend, list, code, desc, ele);
-}
-
-void FlushList(int16_t list) {
-  std::string code, desc;
-  int16_t ele = 0;
-  ListOp(kListFlush, list, code, desc, ele);
-}
-
-void ReleaseList(int16_t& list) {
-  std::string code, desc;
-  int16_t ele = 0;
-  ListOp(kListRelease, list, code, desc, ele);
-}
-
-// The position of a code in a sorted list (0 when it is not there) and its description.
-int16_t FindEntry(int16_t list, const std::string& code, std::string& desc) {
-  std::string wanted = code;
-  int16_t ele = 0;
-  ListOp(kListFind, list, wanted, desc, ele);
-  return ele;
-}
-
-std::string EntryCodeAt(int16_t list, int16_t ele) {
-  std::string code, desc;
-  if (ListOp(kListGet, list, code, desc, ele) != 0) return "";
-  return RTrimAll(code);
-}
-
-int16_t ListCount(int16_t list) {
-  std::string code, desc;
-  int16_t ele = 0;
-  ListOp(kListCount, list, code, desc, ele);
-  return ele;
-}
-
-// ---- Record and line text -------------------------------------------------------------------------
+// ---- Record and line text -----------------------------------------------------------------------
 
 struct LineSlot {
   int field;
   DataField record;
 };
 const LineSlot kLineSlots[] = {
-    {kFieldType, AutoReportRec::ReportType},  {kFieldSort, AutoReportRec::Sort},
-    {kFieldPeriod, AutoReportRec::Period},    {kFieldDetail, AutoReportRec::Detail},
-    {kFieldBegin, AutoReportRec::RangeBegin}, {kFieldEnd, AutoReportRec::RangeEnd},
+    {kFieldType, AutoReportRec::ReportType},   {kFieldSort, AutoReportRec::Sort},
+    {kFieldPeriod, AutoReportRec::Period},     {kFieldDetail, AutoReportRec::Detail},
+    {kFieldBegin, AutoReportRec::RangeBegin},  {kFieldEnd, AutoReportRec::RangeEnd},
     {kFieldZero, AutoReportRec::ZeroBalances}, {kFieldCopies, AutoReportRec::Copies},
 };
 
@@ -132,7 +80,7 @@ AutoReportRecord RecordOfLine(const std::string& number, std::string text) {
   return record;
 }
 
-// ---- Screen pieces --------------------------------------------------------------------------------
+// ---- Screen pieces ------------------------------------------------------------------------------
 
 void Put(int row, int column, int width, int colour, std::string_view text) {
   PutField(row, column, width, colour, kFieldWrite, "", text);
@@ -161,7 +109,7 @@ void FillFileList(int16_t list) {
   for (const dos::DirEntry& entry : found) {
     size_t dot = entry.name.find('.');
     std::string code = entry.name.substr(2, dot == std::string::npos ? std::string::npos : dot - 2);
-    AppendEntry(list, code, "");
+    AppendListEntry(list, code, "");
   }
 }
 
@@ -208,7 +156,8 @@ bool ValidListName(const std::string& name) {
 }
 
 void ReportFileFailure(int16_t status, const std::string& name) {
-  MessageBox("Unable to open automatic report generator file|" + name + "|Error=" + NumText(status));
+  MessageBox("Unable to open automatic report generator file|" + name +
+             "|Error=" + NumText(status));
 }
 
 // The picker: returns true when a list file was opened, false after Esc or a failure.
@@ -216,7 +165,7 @@ bool ChooseListFile(int16_t& status) {
   ReportListState& s = ReportList();
   status = 0;
   ShowMessage("Loading automatic report generator files");
-  OpenSortedList(s.fileList);
+  OpenEditorList(kListOpenSorted, s.fileList, kListPageSize);
   int16_t window = 0;
   DrawPicker(window);
   FillFileList(s.fileList);
@@ -277,7 +226,7 @@ void DropUnfinishedLine(bool onlyEmpty) {
   if (s.lineNumber.empty() || !RTrimAll(s.startText).empty()) return;
   if (onlyEmpty) {
     std::string desc;
-    if (FindEntry(s.lineList, s.lineNumber, desc) == 0 || !RTrimAll(desc).empty()) return;
+    if (FindListEntry(s.lineList, s.lineNumber, desc) == 0 || !RTrimAll(desc).empty()) return;
   }
   DeleteReportLine(s.lineNumber);
   s.lineNumber.clear();
@@ -290,9 +239,9 @@ int16_t SaveLines() {
   int16_t result = 0;
   int16_t count = ListCount(s.lineList);
   for (int16_t ele = 1; ele <= count; ++ele) {
-    std::string code, desc;
+    std::string code, mark, desc;
     int16_t at = ele;
-    if (ListOp(kListGet, s.lineList, code, desc, at) != 0) break;
+    if (SetCodeList(kListGet, code, mark, desc, at, s.lineList) != 0) break;
     std::string number = RTrimAll(code);
     AutoReportRecord record = RecordOfLine(number, desc);
     int16_t status = WriteAutoReportRecord(s.file, record, KeyOfLine(number));
@@ -340,7 +289,56 @@ int16_t RunLineEditor() {
 
 }  // namespace
 
-// ---- Shared -----------------------------------------------------------------------------------------
+// ---- The editor's code lists --------------------------------------------------------------------
+
+int16_t OpenEditorList(int16_t op, int16_t& list, int16_t pageSize) {
+  std::string code, mark, desc;
+  return SetCodeList(op, code, mark, desc, pageSize, list);
+}
+
+void AppendListEntry(int16_t list, std::string code, std::string desc) {
+  std::string mark;
+  int16_t ele = 0;
+  SetCodeList(kListAppend, code, mark, desc, ele, list);
+}
+
+void FlushList(int16_t list) {
+  std::string code, mark, desc;
+  int16_t ele = 0;
+  SetCodeList(kListFlush, code, mark, desc, ele, list);
+}
+
+void ReleaseList(int16_t& list) {
+  std::string code, mark, desc;
+  int16_t ele = 0;
+  SetCodeList(kListRelease, code, mark, desc, ele, list);
+}
+
+int16_t FindListEntry(int16_t list, const std::string& code, std::string& desc) {
+  std::string wanted = code, mark;
+  int16_t ele = 0;
+  SetCodeList(kListFind, wanted, mark, desc, ele, list);
+  return ele;
+}
+
+void ReplaceListEntry(int16_t list, int16_t ele, std::string code, std::string desc) {
+  std::string mark;
+  SetCodeList(kListReplace, code, mark, desc, ele, list);
+}
+
+std::string ListEntryCode(int16_t list, int16_t ele) {
+  std::string code, mark, desc;
+  return SetCodeList(kListGet, code, mark, desc, ele, list) == 0 ? RTrimAll(code) : "";
+}
+
+int16_t ListCount(int16_t list) {
+  std::string code, mark, desc;
+  int16_t ele = 0;
+  SetCodeList(kListCount, code, mark, desc, ele, list);
+  return ele;
+}
+
+// ---- Shared -------------------------------------------------------------------------------------
 
 ReportListState& ReportList() {
   static ReportListState state;
@@ -350,7 +348,8 @@ ReportListState& ReportList() {
 void ShowHelpLines(const std::string& line1, const std::string& line2, const std::string& line3,
                    const std::string& line4) {
   const std::string* lines[] = {&line1, &line2, &line3, &line4};
-  for (int k = 0; k < 4; ++k) Put(kHelpFirstRow + k, kHelpColumn, kHelpWidth, kTextColour, *lines[k]);
+  for (int k = 0; k < 4; ++k)
+    Put(kHelpFirstRow + k, kHelpColumn, kHelpWidth, kTextColour, *lines[k]);
 }
 
 void DeleteReportLine(const std::string& number) {
@@ -362,7 +361,16 @@ void DeleteReportLine(const std::string& number) {
   kReportListModule.Trap(DeleteAutoReportRecord(s.file, record, KeyOfLine(number)));
 }
 
-// ---- The program ------------------------------------------------------------------------------------
+bool DeleteLineOnRequest(FormTexts& values) {
+  ReportListState& s = ReportList();
+  if (AskQuestion("Selected line will be deleted, Is this OK?", "YN", "Y") != "Y") return false;
+  DeleteReportLine(values[kFieldNumber]);
+  values[kFieldNumber] = ListEntryCode(s.lineList, s.lineSpec.entry);
+  s.lineNumber.clear();
+  return true;
+}
+
+// ---- The program --------------------------------------------------------------------------------
 
 void AutoReportSetupMain() {
   StartProgramTrace(kReportListModule);
@@ -399,12 +407,12 @@ namespace {
 void LoadLineList() {
   ReportListState& s = ReportList();
   ShowMessage("Loading selected automatic report generator file");
-  OpenSortedList(s.lineList);
+  OpenEditorList(kListOpenSorted, s.lineList, kListPageSize);
   AutoReportRecord record = NewAutoReportRecord(0);
   int op = btr::kOpGetGreaterOrEqual;
   while (ReadAutoReportRecord(s.file, record, op, 0) == 0) {
-    AppendEntry(s.lineList, DataText(record, AutoReportRec::LineId).substr(0, kLineNumberWidth),
-                LineTextOf(record));
+    AppendListEntry(s.lineList, DataText(record, AutoReportRec::LineId).substr(0, kLineNumberWidth),
+                    LineTextOf(record));
     op = btr::kOpGetNext;
   }
   FlushList(s.lineList);
@@ -420,8 +428,8 @@ void TakeLine(const std::string& number, FormTexts& values, FormTexts& types,
   s.lineNumber = number;
   values[kFieldNumber] = number;
   std::string desc;
-  if (FindEntry(s.lineList, number, desc) == 0) {
-    AppendEntry(s.lineList, number, "");
+  if (FindListEntry(s.lineList, number, desc) == 0) {
+    AppendListEntry(s.lineList, number, "");
     FlushList(s.lineList);
     for (int f = kFieldType; f <= kFieldCopies; ++f) values[static_cast<size_t>(f)].clear();
     s.startText = std::string(kLineTextWidth, ' ');
@@ -484,16 +492,13 @@ void LineListBegin(FormTexts& values, FormTexts& types, int16_t& exitCode, int16
       return;
     }
     if (key == kCodeF4) {
-      if (AskQuestion(kDeleteQuestion, "YN", "Y") == "Y") {
-        DeleteReportLine(RTrimAll(code));
-        values[kFieldNumber] = EntryCodeAt(s.lineList, s.lineSpec.entry);
-        s.lineNumber.clear();
-      }
+      values[kFieldNumber] = RTrimAll(code);
+      DeleteLineOnRequest(values);
     }
   }
 }
 
-// ---- The program's hooks --------------------------------------------------------------------------
+// ---- The program's hooks ------------------------------------------------------------------------
 
 void ScreenBegin(const std::string&, FormPositions&, FormTexts&, FormTexts&, int16_t&, int16_t&,
                  int16_t&) {}

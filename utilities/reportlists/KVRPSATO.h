@@ -44,14 +44,14 @@ struct ReportListState {
   int16_t lineList = 0;
   int16_t ykcList = 0;
   int16_t scheduleList = 0;
-  DataFileHandle file;           // the open KW<name>.ATO
-  std::string fileCode;          // the list name being edited
-  std::string lineNumber;        // the report number under edit; empty when none
-  std::string startText;         // the line's text when it was taken (blanks for a new line)
-  std::string lastType;          // the report type as last seen
-  bool changed = false;          // a finished line differed from its starting text
-  std::string saveAnswer;        // the last answer to the save question
-  HotKeyTable savedKeys{};       // taken when the line list is shown
+  DataFileHandle file;      // the open KW<name>.ATO
+  std::string fileCode;     // the list name being edited
+  std::string lineNumber;   // the report number under edit; empty when none
+  std::string startText;    // the line's text when it was taken (blanks for a new line)
+  std::string lastType;     // the report type as last seen
+  bool changed = false;     // a finished line differed from its starting text
+  std::string saveAnswer;   // the last answer to the save question
+  HotKeyTable savedKeys{};  // taken when the line list is shown
   SelectSpec fileSpec, lineSpec;
   SelectSpec ykcSpec, scheduleSpec;
   FormTexts choices;  // the form's choice texts (program-wide: the hooks change them)
@@ -70,11 +70,27 @@ void LineListBegin(FormTexts& values, FormTexts& types, int16_t& exitCode, int16
                    const FormPositions& pos);
 // Removes the entry of the line number from the line list and its record from the file.
 void DeleteReportLine(const std::string& number);
+// F4 on a line, in the list or on its fields: after the question the line leaves the list and the
+// file at once, field 1 takes the code now at the list's position and the line number is cleared.
+// True when the line was deleted.
+bool DeleteLineOnRequest(FormTexts& values);
 // The four help lines at the top of the screen (rows 3 to 6).
 void ShowHelpLines(const std::string& line1, const std::string& line2, const std::string& line3,
                    const std::string& line4);
 
-// ---- The line form (KVRPSFLD.cpp) ----------------------------------------------------------------
+// ---- The editor's code lists (SetCodeList without the texts a step does not use) ----------------
+int16_t OpenEditorList(int16_t op, int16_t& list, int16_t pageSize);
+void AppendListEntry(int16_t list, std::string code, std::string desc);
+void FlushList(int16_t list);
+void ReleaseList(int16_t& list);
+// The position of a code in a sorted list (0 when it is not there), with its description.
+int16_t FindListEntry(int16_t list, const std::string& code, std::string& desc);
+void ReplaceListEntry(int16_t list, int16_t ele, std::string code, std::string desc);
+// The code of entry ele, right-trimmed; "" beyond the last entry.
+std::string ListEntryCode(int16_t list, int16_t ele);
+int16_t ListCount(int16_t list);
+
+// ---- The line form (KVRPSFLD.cpp) ---------------------------------------------------------------
 // The form's positions, types and choice texts; the values are emptied.
 void SetUpReportForm(FormPositions& pos, FormTexts& types, FormTexts& values);
 // The option types of a line just taken, before its type field is left: V, V, V, U, U, Y.

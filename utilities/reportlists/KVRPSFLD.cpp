@@ -23,7 +23,7 @@ struct FieldLayout {
   int16_t width;
 };
 // Fields 1 to 9 (entry 0 unused): form columns and widths of the edit row.
-constexpr FieldLayout kLayout[] = {{0, 0},  {2, 3},  {7, 2},  {13, 1}, {19, 1},
+constexpr FieldLayout kLayout[] = {{0, 0},  {2, 3},   {7, 2},   {13, 1}, {19, 1},
                                    {26, 1}, {30, 15}, {46, 15}, {64, 1}, {73, 2}};
 constexpr int16_t kRangeWidth = 15;
 constexpr int16_t kYkcRangeWidth = 5;
@@ -50,7 +50,8 @@ struct ReportType {
   const char* detailHelp;
 };
 
-constexpr const char* kSortHelpTA = "            T) YKC Order                    A) Account # Order*";
+constexpr const char* kSortHelpTA =
+    "            T) YKC Order                    A) Account # Order*";
 constexpr const char* kSortHelpTAR =
     "    T) YKC Order   A) Account # Order   R) Adjusing Entries Ref# Order*";
 constexpr const char* kSortHelpTFA =
@@ -94,17 +95,16 @@ bool OffersPicker(FormTexts& values) {
   return Value(values, kFieldSort) == "T" || IsScheduleType(Value(values, kFieldType));
 }
 
-// ---- Help lines -----------------------------------------------------------------------------------
+// ---- Help lines ---------------------------------------------------------------------------------
 
 void ShowFieldHelp(int field, FormTexts& values) {
   const ReportType* type = FindReportType(Value(values, kFieldType));
   switch (field) {
     case kFieldType:
-      ShowHelpLines(
-          "E1) Entity Edit    E4) YKC Table Edit   R1) Trial Balance   T1) Tax Report",
-          "E2) Account Edit   E5) Alt Code Edit    R2) Spreadsheet     T2) White Paper",
-          "E3) Adjust Edit                         R3) Passed Adj",
-          "                   M1) Sch M Compare    R4) Cond Spreadsheet");
+      ShowHelpLines("E1) Entity Edit    E4) YKC Table Edit   R1) Trial Balance   T1) Tax Report",
+                    "E2) Account Edit   E5) Alt Code Edit    R2) Spreadsheet     T2) White Paper",
+                    "E3) Adjust Edit                         R3) Passed Adj",
+                    "                   M1) Sch M Compare    R4) Cond Spreadsheet");
       break;
     case kFieldSort:
       ShowHelpLines("", type ? type->sortHelp : "", "", "Blank = *");
@@ -137,7 +137,7 @@ void ShowFieldHelp(int field, FormTexts& values) {
   }
 }
 
-// ---- Leaving fields -------------------------------------------------------------------------------
+// ---- Leaving fields -----------------------------------------------------------------------------
 
 // The type field left: a changed type resets the options; the choices and types follow the type.
 void TypeFieldLeft(FormPositions& pos, FormTexts& values, FormTexts& types) {
@@ -204,33 +204,15 @@ void FinishLine(FormPositions& pos, FormTexts& values, int16_t& exitCode, int16_
                  static_cast<size_t>(width), value);
   }
   if (text != s.startText) s.changed = true;
-  std::string code = Value(values, kFieldNumber), mark, desc;
-  int16_t ele = 0;
-  SetCodeList(kListFind, code, mark, desc, ele, s.lineList);
-  if (ele > 0) {
-    code = Value(values, kFieldNumber);
-    mark.clear();
-    SetCodeList(kListReplace, code, mark, text, ele, s.lineList);
-  }
-  SetCodeList(kListFlush, code, mark, desc, ele, s.lineList);
-}
-
-// F4: the line leaves the list and the file at once, after the question.
-void DeleteLineOnKey(FormTexts& values, int16_t& field) {
-  ReportListState& s = ReportList();
-  if (AskQuestion("Selected line will be deleted, Is this OK?", "YN", "Y") != "Y") return;
-  DeleteReportLine(Value(values, kFieldNumber));
-  std::string code, mark, desc;
-  int16_t ele = s.lineSpec.entry;
-  Value(values, kFieldNumber) =
-      SetCodeList(kListGet, code, mark, desc, ele, s.lineList) == 0 ? RTrimAll(code) : "";
-  field = 0;
-  s.lineNumber.clear();
+  std::string desc;
+  int16_t ele = FindListEntry(s.lineList, Value(values, kFieldNumber), desc);
+  if (ele > 0) ReplaceListEntry(s.lineList, ele, Value(values, kFieldNumber), text);
+  FlushList(s.lineList);
 }
 
 }  // namespace
 
-// ---- Layout -----------------------------------------------------------------------------------------
+// ---- Layout -------------------------------------------------------------------------------------
 
 int16_t ReportFieldColumn(int f) {
   return f >= 1 && f <= kReportFields ? kLayout[f].column : 0;
@@ -300,7 +282,7 @@ void ReportFieldEnd(FormPositions& pos, FormTexts& values, FormTexts& types, int
                     int16_t& field, int16_t&) {
   ReportListState& s = ReportList();
   if (exitCode == kCodeF4) {
-    DeleteLineOnKey(values, field);
+    if (DeleteLineOnRequest(values)) field = 0;  // the form ends; the editor shows the list again
     return;
   }
   if (exitCode == kCodeF1) {
@@ -326,21 +308,21 @@ void ReportFieldEnd(FormPositions& pos, FormTexts& values, FormTexts& types, int
     FinishLine(pos, values, exitCode, field);
 }
 
-// ---- The pickers ----------------------------------------------------------------------------------
+// ---- The pickers --------------------------------------------------------------------------------
 
 namespace {
 
-constexpr const char* const kSchedulesC[] = {"PAGE 1", "SCH A",       "SCH C", "SCH L ASSETS",
+constexpr const char* const kSchedulesC[] = {"PAGE 1",      "SCH A",  "SCH C", "SCH L ASSETS",
                                              "SCH L LIABS", "SCH M1", "SCH M2"};
-constexpr const char* const kSchedulesS[] = {"PAGE 1",   "SCH A",     "SCH K",
+constexpr const char* const kSchedulesS[] = {"PAGE 1",       "SCH A",       "SCH K",
                                              "SCH L ASSETS", "SCH L LIABS", "SCH M-1",
-                                             "FORM 8825", "OTH RENT",  "ROYALTIES"};
+                                             "FORM 8825",    "OTH RENT",    "ROYALTIES"};
 constexpr const char* const kSchedulesT[] = {
-    "PAGE 1", "SCH A", "SCH C", "SCH H",     "SCH L ASSETS", "SCH L LIABS",
+    "PAGE 1", "SCH A",  "SCH C", "SCH H",     "SCH L ASSETS", "SCH L LIABS",
     "SCH M1", "SCH M2", "SCH D", "FORM 4562", "FORM 4562 II", "FORM 4797"};
 constexpr const char* const kSchedulesP[] = {
-    "PAGE 1", "SCH F 1",      "SCH F 2",     "SCH F 3", "FORM 8825", "SCH A",    "SCH L ASSETS",
-    "SCH L LIABS", "SCH M-1", "SCH M-2",     "SCH K",   "OTHR RENT", "ROYALTIES"};
+    "PAGE 1",      "SCH F 1", "SCH F 2", "SCH F 3", "FORM 8825", "SCH A",    "SCH L ASSETS",
+    "SCH L LIABS", "SCH M-1", "SCH M-2", "SCH K",   "OTHR RENT", "ROYALTIES"};
 constexpr const char* const kSchedulesE[] = {"PART I",      "PART II",     "PT IV ASSETS",
                                              "PT IV LIABS", "PT IV FUNDS", "PART VII"};
 constexpr const char* const kSchedules9[] = {"PART I", "PART II BEG", "PART II END"};
@@ -354,9 +336,9 @@ template <size_t N>
 constexpr ScheduleTable Table(char letter, const char* const (&names)[N]) {
   return {letter, names, N};
 }
-const ScheduleTable kScheduleTables[] = {
-    Table('C', kSchedulesC), Table('S', kSchedulesS), Table('T', kSchedulesT),
-    Table('P', kSchedulesP), Table('E', kSchedulesE), Table('9', kSchedules9)};
+const ScheduleTable kScheduleTables[] = {Table('C', kSchedulesC), Table('S', kSchedulesS),
+                                         Table('T', kSchedulesT), Table('P', kSchedulesP),
+                                         Table('E', kSchedulesE), Table('9', kSchedules9)};
 
 constexpr int kScheduleCodeWidth = 12;
 constexpr int kSchedulePage = 20;
@@ -370,31 +352,8 @@ std::string EntityTableLetter(DataFileHandle& entity) {
   return YkcTableLetter(DataText(misc, MiscRec::EntityType));
 }
 
-int16_t OpenWorkList(int16_t& list, int16_t page) {
-  std::string code, mark, desc;
-  return SetCodeList(kListOpenFile, code, mark, desc, page, list);
-}
-
-void Append(int16_t list, std::string code, std::string desc) {
-  std::string mark;
-  int16_t ele = 0;
-  SetCodeList(kListAppend, code, mark, desc, ele, list);
-}
-
-void Flush(int16_t list) {
-  std::string code, mark, desc;
-  int16_t ele = 0;
-  SetCodeList(kListFlush, code, mark, desc, ele, list);
-}
-
-void ChosenCode(int16_t list, int16_t entry, std::string& value) {
-  std::string code, mark, desc;
-  if (SetCodeList(kListGet, code, mark, desc, entry, list) == 0) value = code;
-}
-
-SelectSpec PickerSpec(int16_t list, int16_t kind, int16_t search, std::string mask,
-                      int16_t scroll, int16_t codeWidth, int16_t descWidth, int16_t left,
-                      const char* tag) {
+SelectSpec PickerSpec(int16_t list, int16_t kind, int16_t search, std::string mask, int16_t scroll,
+                      int16_t codeWidth, int16_t descWidth, int16_t left, const char* tag) {
   SelectSpec spec;
   spec.list = list;
   spec.kind = kind;
@@ -413,13 +372,13 @@ SelectSpec PickerSpec(int16_t list, int16_t kind, int16_t search, std::string ma
 
 void BuildScheduleList(const std::string& letter) {
   ReportListState& s = ReportList();
-  OpenWorkList(s.scheduleList, kSchedulePage);
+  OpenEditorList(kListOpenFile, s.scheduleList, kSchedulePage);
   for (const ScheduleTable& table : kScheduleTables) {
     if (letter.size() != 1 || letter[0] != table.letter) continue;
     for (size_t k = 0; k < table.count; ++k)
-      Append(s.scheduleList, PadString(table.names[k], " ", "R", kScheduleCodeWidth), "");
+      AppendListEntry(s.scheduleList, PadString(table.names[k], " ", "R", kScheduleCodeWidth), "");
   }
-  Flush(s.scheduleList);
+  FlushList(s.scheduleList);
   s.scheduleSpec = PickerSpec(s.scheduleList, 1, 1, "S", 56, kScheduleCodeWidth, 0, 55, "S");
 }
 
@@ -438,9 +397,9 @@ void FillYkcList(int16_t slot) {
     std::string ykc = DataText(record, YkcRec::Ykc);
     double value = YkcValue(ykc);
     if (value > 0 && value < kYkcUpperBound)
-      Append(s.ykcList, RTrimAll(ykc), DataText(record, YkcRec::Description));
+      AppendListEntry(s.ykcList, RTrimAll(ykc), DataText(record, YkcRec::Description));
   }
-  Flush(s.ykcList);
+  FlushList(s.ykcList);
 }
 
 // The YKC list: the entity's table letter names the table; an empty list when the table cannot
@@ -458,7 +417,7 @@ int16_t BuildYkcList() {
   std::string tableName = letter.empty() ? "" : YkcTableName(letter);
   status = OpenCloseEntity(1, entity, "", 0);
   if (status != 0) return status;
-  OpenWorkList(s.ykcList, kYkcPage);
+  OpenEditorList(kListOpenFile, s.ykcList, kYkcPage);
   s.ykcSpec = PickerSpec(s.ykcList, 0, 0, std::string(1, '\0'), 36, 5, 35, 35, "T");
   int16_t slot = 0;
   int16_t open = OpenCloseYkcTable(-2, slot, tableName, 0);
@@ -495,7 +454,7 @@ int16_t SelectSchedule(std::string& value) {
          kSelectFreeCode)
     MessageBox("Selected schedule does not exist!");
   if (result != kSelectAccepted) return result;
-  ChosenCode(s.scheduleList, s.scheduleSpec.entry, value);
+  value = ListEntryCode(s.scheduleList, s.scheduleSpec.entry);
   return 0;
 }
 
@@ -510,6 +469,6 @@ int16_t SelectYkcCode(std::string& value) {
   while ((result = ChooseFromList(chosen, s.ykcSpec, "Select YKC", "", "")) == kSelectFreeCode) {
   }
   if (result != kSelectAccepted) return result;
-  ChosenCode(s.ykcList, s.ykcSpec.entry, value);
+  value = ListEntryCode(s.ykcList, s.ykcSpec.entry);
   return 0;
 }

@@ -1,0 +1,195 @@
+// The adjusting entries import: entries collected from their lines, headers, legs and the
+// accounts' adjustments and leg counts; replacing an entry; prior-year entries; limits.
+#include <gtest/gtest.h>
+
+#include "tests/importer/import_fixture.h"
+
+namespace tbimport {
+namespace {
+
+// Reference 1-6 (current year), description 8-30, debit account 32-41, credit account 43-52,
+// debit amount 54-63, credit amount 65-74, entry type 76, A/T code of the debit leg 78, passed
+// code 80.
+const std::vector<SlotPositions> kEntryFormat = {
+    {1, 1, 6, 0, 0},     {2, 8, 30, 0, 0},  {5, 32, 41, 0, 0}, {7, 43, 52, 0, 0},
+    {9, 54, 63, 0, 0},   {10, 65, 74, 0, 0}, {3, 76, 76, 0, 0}, {6, 78, 78, 0, 0},
+    {4, 80, 80, 0, 0}};
+
+struct EntryLine {
+  std::string reference{}, description{}, debitAccount{}, creditAccount{}, debit{}, credit{},
+      type{}, legKind{}, passed{};
+};
+
+std::string Line(const EntryLine& e) {
+  return Columns({{1, e.reference}, {8, e.description}, {32, e.debitAccount},
+                  {43, e.creditAccount}, {54, e.debit}, {65, e.credit}, {76, e.type},
+                  {78, e.legKind}, {80, e.passed}});
+}
+
+struct Leg {
+  std::string account, kind, typeCode;
+  double amount;
+};
+
+class AdjustingTest : public ImportTest {
+ protected:
+  void Run(const std::vector<EntryLine>& lines, bool overwrite = false,
+           const std::vector<SlotPositions>& format = kEntryFormat,
+           const std::string& keys = "") {
+    Options options;
+    options.kind = kKindAdjustingEntries;
+    options.overwrite = overwrite;
+    WriteOptions(options);
+    WriteFormat(kKindAdjustingEntries, 'F', format);
+    std::vector<std::string> text;
+    for (const EntryLine& e : lines) text.push_back(Line(e));
+    WriteClient(text);
+    tbtest::RunResult run = Import(keys);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+  }
+  std::vector<Leg> Legs(const std::string& key) {
+    std::vector<Leg> legs;
+    for (const std::string& r : EntityRecords(key))
+      legs.push_back({Trimmed(Text(r, 21, 15)), Text(r, 36, 1), Text(r, 37, 1), Unpacked(r, 42)});
+    return legs;
+  }
+  static std::string Trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
+  static std::string Key(const std::string& kind, const std::string& reference) {
+    std::string key = kind + reference;
+    key.resize(17, ' ');
+    return key;
+  }
+};
+
+const std::vector<EntryLine> kAccrual = {
+    {"1", "Year-end accrual", "1000", "", "100.00", ""},
+    {"1", "", "", "2000", "", "60.00"},
+    {"1", "", "", "3000", "", "40.00"},
+};
+
+TEST_F(AdjustingTest, AnEntryIsWrittenWithItsLegsAndItsEffectOnTheAccounts) {
+  Entity entity;
+  entity.accounts = {{"1000", "Cash"}, {"2000", "Payables"}};
+  CreateEntity(entity);
+  Run(kAccrual);
+
+  std::string header = EntityRecord(Key("HC", "000001"));
+  ASSERT_FALSE(header.empty());
+  EXPECT_EQ(Trimmed(Text(header, 21, 35)), "Year-end accrual");
+  EXPECT_EQ(Text(header, 56, 4), "B  D");  // type B, balanced, no mark, initials DEM ...
+  EXPECT_EQ(Text(header, 59, 3), "DEM");
+  EXPECT_DOUBLE_EQ(Unpacked(header, 70), 100.00);
+  EXPECT_DOUBLE_EQ(Unpacked(header, 77), 100.00);
+  std::vector<Leg> legs = Legs(Key("CC", "000001"));
+  ASSERT_EQ(legs.size(), 3u);
+  EXPECT_EQ(legs[0].account, "1000");
+  EXPECT_EQ(legs[0].kind, "A");
+  EXPECT_EQ(legs[0].typeCode, "1");
+  EXPECT_DOUBLE_EQ(legs[0].amount, 100.00);
+  EXPECT_DOUBLE_EQ(legs[1].amount, -60.00);
+  EXPECT_DOUBLE_EQ(legs[2].amount, -40.00);
+
+  struct Expected {
+    std::string account;
+    double adjustments, legs;
+  };
+  for (const Expected& e : std::vector<Expected>{{"1000", 100, 1}, {"2000", -60, 1},
+                                                 {"3000", -40, 1}}) {
+    Account account = AccountOf(e.account);
+    EXPECT_DOUBLE_EQ(account.adjustCurrent, e.adjustments) << e.account;
+    EXPECT_DOUBLE_EQ(account.legs, e.legs) << e.account;
+    EXPECT_DOUBLE_EQ(account.current, 0) << "an entry leaves the balance alone";
+  }
+  EXPECT_TRUE(ListingHas("* * ACCOUNT CREATED: Account not on file was referenced.\r\n"
+                         "     Created Acct #3000:  Ref #000001"));
+  EXPECT_EQ(Text(MiscRecord(), 35, 1), " ");
+}
+
+TEST_F(AdjustingTest, ReplacingAnEntryTakesTheOldLegsBackFirst) {
+  Entity entity;
+  entity.accounts = {{"1000", "Cash"}, {"2000", "Payables"}, {"3000", "Accruals"}};
+  CreateEntity(entity);
+  Run(kAccrual);
+  Run({{"1", "Corrected accrual", "1000", "", "50.00", ""}, {"1", "", "", "2000", "", "50.00"}},
+      true);
+
+  std::vector<Leg> legs = Legs(Key("CC", "000001"));
+  ASSERT_EQ(legs.size(), 2u);
+  EXPECT_DOUBLE_EQ(Unpacked(EntityRecord(Key("HC", "000001")), 70), 50.00);
+  EXPECT_EQ(EntityRecords(Key("HC", "000001")).size(), 1u);
+  EXPECT_DOUBLE_EQ(AccountOf("1000").adjustCurrent, 50);
+  EXPECT_DOUBLE_EQ(AccountOf("2000").adjustCurrent, -50);
+  EXPECT_DOUBLE_EQ(AccountOf("3000").adjustCurrent, 0);
+  EXPECT_DOUBLE_EQ(AccountOf("3000").legs, 0);
+  EXPECT_DOUBLE_EQ(AccountOf("1000").legs, 1);
+}
+
+TEST_F(AdjustingTest, WithoutOverwriteAnExistingEntryIsLeftAsItIs) {
+  Entity entity;
+  entity.accounts = {{"1000"}, {"2000"}, {"3000"}};
+  CreateEntity(entity);
+  Run(kAccrual);
+  Run({{"1", "Again", "1000", "", "75.00", ""}, {"1", "", "", "2000", "", "75.00"}});
+  EXPECT_EQ(Legs(Key("CC", "000001")).size(), 3u);
+  EXPECT_DOUBLE_EQ(AccountOf("1000").adjustCurrent, 100);
+}
+
+TEST_F(AdjustingTest, OutOfBalanceEntriesAndYkcLegs) {
+  Entity entity;
+  entity.accounts = {{"1000"}};
+  CreateEntity(entity);
+  Run({{"2", "Short entry", "1000", "", "10.00", ""},
+       {"3", "To a YKC", "00100", "", "25.00", "", "", "T"},
+       {"3", "", "", "1000", "", "25.00"}});
+  std::string header = EntityRecord(Key("HC", "000002"));
+  EXPECT_EQ(Text(header, 57, 1), "*");
+  EXPECT_TRUE(ListingHas("* * Ref #000002: Current Adjustment amount is out of balance by $10.00"));
+  std::vector<Leg> ykc = Legs(Key("CC", "000003"));
+  ASSERT_EQ(ykc.size(), 2u);
+  EXPECT_EQ(ykc[0].kind, "T");
+  EXPECT_EQ(ykc[0].account, "00100");
+  EXPECT_DOUBLE_EQ(AccountOf("1000").adjustCurrent, 10 - 25) << "a YKC leg touches no account";
+  EXPECT_EQ(Text(EntityRecord(Key("HC", "000003")), 57, 1), " ");
+}
+
+TEST_F(AdjustingTest, PassedEntriesCountTheirLegsButLeaveTheAdjustments) {
+  Entity entity;
+  entity.accounts = {{"1000", "", "", "", "", 0, 0, 30, 0, 1}};
+  CreateEntity(entity);
+  Run({{"4", "Passed", "1000", "", "20.00", "", "", "", "X"}});
+  Account account = AccountOf("1000");
+  EXPECT_DOUBLE_EQ(account.adjustCurrent, 30) << "kept, not replaced by the passed leg";
+  EXPECT_DOUBLE_EQ(account.legs, 2);
+  EXPECT_EQ(Text(EntityRecord(Key("HC", "000004")), 58, 1), "X");
+}
+
+TEST_F(AdjustingTest, PriorYearEntriesAndZeroEntries) {
+  CreateEntity({});
+  // Reference, account and amounts in the prior-year cells only.
+  Run({{"7", "", "1000", "", "12.00", ""}, {"7", "", "", "2000", "", "12.00"},
+       {"8", "", "1000", "", "0", ""}},
+      false,
+      {{1, 0, 0, 1, 6}, {5, 0, 0, 32, 41}, {7, 0, 0, 43, 52}, {9, 0, 0, 54, 63},
+       {10, 0, 0, 65, 74}});
+  EXPECT_TRUE(EntityRecord(Key("HC", "000007")).empty());
+  EXPECT_DOUBLE_EQ(Unpacked(EntityRecord(Key("HP", "000007")), 70), 12.00);
+  EXPECT_EQ(Legs(Key("CP", "000007")).size(), 2u);
+  EXPECT_DOUBLE_EQ(AccountOf("1000").adjustPrior, 12);
+  EXPECT_DOUBLE_EQ(AccountOf("2000").adjustPrior, -12);
+  EXPECT_DOUBLE_EQ(AccountOf("1000").adjustCurrent, 0);
+  EXPECT_TRUE(EntityRecord(Key("HP", "000008")).empty()) << "an entry of zero legs is dropped";
+}
+
+TEST_F(AdjustingTest, AnEntryHoldsAtMostFiftyLegs) {
+  CreateEntity({});
+  std::vector<EntryLine> lines;
+  for (int i = 0; i < 51; ++i) lines.push_back({"9", "", "1000", "", "1.00", ""});
+  Run(lines);
+  EXPECT_EQ(Legs(Key("CC", "000009")).size(), 50u);
+  EXPECT_TRUE(ListingHas("Line #51:  "));
+  EXPECT_TRUE(ListingHas("* * Maximum number of adjusting entry legs - additional legs ignored."));
+  EXPECT_DOUBLE_EQ(AccountOf("1000").legs, 50);
+}
+
+}  // namespace
+}  // namespace tbimport

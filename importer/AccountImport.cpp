@@ -56,8 +56,10 @@ bool TotalsTooLarge(EntityMaster& master, double& debits, double& credits,
 // totals grew too large comes back in the flags.
 void FinishBalances(ImportRun& run, bool& currentTooLarge, bool& priorTooLarge) {
   EntityMaster& m = *run.master;
-  double oldCd = MiscAmount(m, MiscField::CurrentDebits), oldCc = MiscAmount(m, MiscField::CurrentCredits);
-  double oldPd = MiscAmount(m, MiscField::PriorDebits), oldPc = MiscAmount(m, MiscField::PriorCredits);
+  double oldCd = MiscAmount(m, MiscField::CurrentDebits),
+         oldCc = MiscAmount(m, MiscField::CurrentCredits);
+  double oldPd = MiscAmount(m, MiscField::PriorDebits),
+         oldPc = MiscAmount(m, MiscField::PriorCredits);
   double cd = oldCd + run.currentDebits, cc = oldCc + run.currentCredits;
   double pd = oldPd + run.priorDebits, pc = oldPc + run.priorCredits;
   double currentChange = RoundTo(m, run.currentDebits - run.currentCredits, 2);
@@ -150,8 +152,7 @@ void WriteAltCodes(ImportRun& run) {
   std::string defaults = SysEntry(kDefaultFlagsField);
   if (run.currentAltFlag) {
     if (RealAltCode(t.altCurrent)) SetMasterText(m, AccountField::AltCurrent, t.altCurrent);
-    if (!run.priorAltFlag && !Trim(t.altCurrent).empty() && !defaults.empty() &&
-        defaults[0] == 'Y')
+    if (!run.priorAltFlag && !Trim(t.altCurrent).empty() && !defaults.empty() && defaults[0] == 'Y')
       SetMasterText(m, AccountField::AltPrior, t.altCurrent);
   }
   if (run.priorAltFlag && RealAltCode(t.altPrior))

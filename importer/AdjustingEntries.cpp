@@ -40,9 +40,8 @@ void ResetYear(ImportRun& run, int year) {
 // The reference as entries are keyed by: right-aligned in 6, zero-filled when all digits, then
 // left-trimmed.
 std::string NormalReference(const std::string& text) {
-  bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  bool digits = !text.empty() &&
+                std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (digits && static_cast<int>(text.size()) < kReferenceWidth)
     return std::string(static_cast<std::size_t>(kReferenceWidth) - text.size(), '0') + text;
   return TrimLeft(text);
@@ -65,8 +64,8 @@ int UpdateLegAccount(ImportRun& run, const AdjustingLeg& leg, int year, LegEffec
     if (ListingLine(listing, "", "", 0) != 0 ||
         ListingLine(listing, "* * ", "ACCOUNT CREATED: Account not on file was referenced.", 0) !=
             0 ||
-        ListingLine(listing, "     Created ", "Acct #" + leg.account + ":  " + "Ref #" + p.reference,
-                    0) != 0)
+        ListingLine(listing, "     Created ",
+                    "Acct #" + leg.account + ":  " + "Ref #" + p.reference, 0) != 0)
       return -1;
   }
   if (effect == LegEffect::kRemove) {
@@ -75,9 +74,9 @@ int UpdateLegAccount(ImportRun& run, const AdjustingLeg& leg, int year, LegEffec
   } else {
     count += 1;
     adjustments += leg.amount;
-    if (!passed && CheckAmountRange(m, adjustments, "",
-                                    "Adjustments too large or out of range for Acct #" +
-                                        leg.account) != 0)
+    if (!passed &&
+        CheckAmountRange(m, adjustments, "",
+                         "Adjustments too large or out of range for Acct #" + leg.account) != 0)
       return -1;
   }
   PutMasterAmount(m, count, AccountField::LegCount);
@@ -154,9 +153,8 @@ int AddAdjustingLeg(ImportRun& run, int year) {
   PendingEntry& p = e.year[year];
   if (p.legCount + 1 >= kMaxLegs) {
     ++e.refusedLegs;
-    int written = ListingLine(TheListing(),
-                              "Maximum number of adjusting entry legs - additional legs ignored.",
-                              "", 1);
+    int written = ListingLine(
+        TheListing(), "Maximum number of adjusting entry legs - additional legs ignored.", "", 1);
     return written == -1 ? -1 : 1;
   }
   p.legs[++p.legCount] = AdjustingLeg{};

@@ -72,8 +72,7 @@ int ImportDirectRecord(ImportRun& run, DirectSourceFile& source) {
   if (run.options->upperCase) description = UpperCase(description);
   SetMasterText(m, AccountField::Description, description);
   double beginning = PackedAmount(source, kBalanceOffset);
-  if (run.priorYearImported &&
-      AddDirectAmount(run, account, beginning * kCents, totals.prior) != 0)
+  if (run.priorYearImported && AddDirectAmount(run, account, beginning * kCents, totals.prior) != 0)
     return -1;
   if (run.currentYearImported) {
     double sum = beginning;

@@ -21,20 +21,68 @@ constexpr int kTranslateKeyWidth = 15;
 constexpr int kReadLocked = btr::kOpGetEqual + btr::kLockWaitBias;
 
 // Engine field numbers of each record kind: offset and width.
-constexpr std::array<RecordField, 13> kAccountFields{{{0, 4}, {4, 2}, {6, 15}, {21, 35}, {56, 5},
-                                                      {61, 2}, {63, 3}, {66, 3}, {69, 7}, {76, 7},
-                                                      {83, 7}, {90, 7}, {97, 7}}};
-constexpr std::array<RecordField, 11> kHeaderFields{{{0, 4}, {4, 2}, {6, 15}, {21, 35}, {56, 1},
-                                                     {57, 1}, {58, 1}, {59, 3}, {62, 8}, {70, 7},
+constexpr std::array<RecordField, 13> kAccountFields{{{0, 4},
+                                                      {4, 2},
+                                                      {6, 15},
+                                                      {21, 35},
+                                                      {56, 5},
+                                                      {61, 2},
+                                                      {63, 3},
+                                                      {66, 3},
+                                                      {69, 7},
+                                                      {76, 7},
+                                                      {83, 7},
+                                                      {90, 7},
+                                                      {97, 7}}};
+constexpr std::array<RecordField, 11> kHeaderFields{{{0, 4},
+                                                     {4, 2},
+                                                     {6, 15},
+                                                     {21, 35},
+                                                     {56, 1},
+                                                     {57, 1},
+                                                     {58, 1},
+                                                     {59, 3},
+                                                     {62, 8},
+                                                     {70, 7},
                                                      {77, 7}}};
-constexpr std::array<RecordField, 11> kLegFields{{{0, 4}, {4, 2}, {6, 6}, {12, 9}, {21, 15},
-                                                  {36, 1}, {37, 1}, {38, 1}, {39, 3}, {42, 7},
+constexpr std::array<RecordField, 11> kLegFields{{{0, 4},
+                                                  {4, 2},
+                                                  {6, 6},
+                                                  {12, 9},
+                                                  {21, 15},
+                                                  {36, 1},
+                                                  {37, 1},
+                                                  {38, 1},
+                                                  {39, 3},
+                                                  {42, 7},
                                                   {49, 35}}};
-constexpr std::array<RecordField, 17> kMiscFields{
-    {{0, 4}, {4, 17}, {21, 12}, {33, 2}, {35, 1}, {36, 1}, {37, 2}, {39, 3}, {42, 15}, {57, 1},
-     {58, 6}, {64, 7}, {71, 7}, {78, 7}, {85, 7}, {92, 7}, {99, 7}}};
-constexpr std::array<RecordField, 11> kNameFields{{{0, 4}, {4, 17}, {21, 30}, {51, 30}, {81, 1},
-                                                   {82, 13}, {95, 1}, {96, 1}, {97, 1}, {98, 9},
+constexpr std::array<RecordField, 17> kMiscFields{{{0, 4},
+                                                   {4, 17},
+                                                   {21, 12},
+                                                   {33, 2},
+                                                   {35, 1},
+                                                   {36, 1},
+                                                   {37, 2},
+                                                   {39, 3},
+                                                   {42, 15},
+                                                   {57, 1},
+                                                   {58, 6},
+                                                   {64, 7},
+                                                   {71, 7},
+                                                   {78, 7},
+                                                   {85, 7},
+                                                   {92, 7},
+                                                   {99, 7}}};
+constexpr std::array<RecordField, 11> kNameFields{{{0, 4},
+                                                   {4, 17},
+                                                   {21, 30},
+                                                   {51, 30},
+                                                   {81, 1},
+                                                   {82, 13},
+                                                   {95, 1},
+                                                   {96, 1},
+                                                   {97, 1},
+                                                   {98, 9},
                                                    {107, 9}}};
 constexpr std::array<RecordField, 6> kMapFields{
     {{0, 4}, {4, 2}, {6, 15}, {21, 5}, {26, 3}, {29, 22}}};
@@ -164,10 +212,8 @@ int ReadMasterParams(EntityMaster& master) {
   int status = ReadRecord(master, kReadLocked);
   if (status != 0) return status;
   master.misc = master.record;
-  master.decimals = master.misc[static_cast<std::size_t>(kMiscFields[MiscField::Rounding].offset)] ==
-                            'Y'
-                        ? 0
-                        : 2;
+  master.decimals =
+      master.misc[static_cast<std::size_t>(kMiscFields[MiscField::Rounding].offset)] == 'Y' ? 0 : 2;
   RecordField type = kMiscFields[MiscField::EntityType];
   master.entityType = master.misc.substr(static_cast<std::size_t>(type.offset),
                                          static_cast<std::size_t>(type.width));
@@ -333,9 +379,10 @@ int CheckYkc(YkcTableFile& table, const std::string& ykc, const std::string& ref
   int found = FindRecord(table);
   if (found == 1) return 0;
   if (found < 0) return -1;
-  int written = reference.empty()
-                    ? ListingLine(TheListing(), "Invalid YKC " + ykc, "", 1)
-                    : ListingLine(TheListing(), "Invalid YKC " + ykc + " in Ref #" + reference, "", 0);
+  int written =
+      reference.empty()
+          ? ListingLine(TheListing(), "Invalid YKC " + ykc, "", 1)
+          : ListingLine(TheListing(), "Invalid YKC " + ykc + " in Ref #" + reference, "", 0);
   if (written != 0) return -1;
   if (table.continueChosen) return 0;
   if (!AskContinue("Invalid YKC(s)")) return Aborted();

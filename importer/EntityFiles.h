@@ -20,9 +20,9 @@ class EntityMaster : public BtrieveFile {
   // Opens KV<id>.MST in the entity directory and reads the miscellaneous record.
   EntityMaster();
 
-  char kind = 0;                     // import kind of the run: 'B', 'C', 'D' or none
-  double carry[2] = {0, 0};          // rounding carry of the current (0) and prior (1) year
-  int exportAnswered = 0;            // Continue chosen on "Some Amounts are too large to export"
+  char kind = 0;             // import kind of the run: 'B', 'C', 'D' or none
+  double carry[2] = {0, 0};  // rounding carry of the current (0) and prior (1) year
+  int exportAnswered = 0;    // Continue chosen on "Some Amounts are too large to export"
   double maxBalance = 999999999999.0, minBalance = -99999999999.0;
   double maxExport = 999999999.0, minExport = -99999999.0;
   std::string misc;        // the saved MiscRecord
@@ -87,8 +87,7 @@ int WriteNameRecord(EntityMaster& master);
 // FindRecord; 1 found, -1 reported failure, 0 not found (a new record is prepared).
 int FindOrNewMasterRecord(EntityMaster& master);
 // A new record for the parts given: blank with a zero id and packed zero amounts.
-void NewMasterRecord(EntityMaster& master, const char* part1, const char* part2,
-                     const char* part3);
+void NewMasterRecord(EntityMaster& master, const char* part1, const char* part2, const char* part3);
 
 // Fields of the record in the master's buffer, by the kind its key names (B, H, C).
 std::string MasterText(EntityMaster& master, int n);

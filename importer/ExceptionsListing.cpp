@@ -81,17 +81,17 @@ void SetTheListing(ExceptionsListing* listing) {
 }
 
 void BuildListingHeader(ExceptionsListing& listing, const std::string& importFile) {
-  listing.header[0] = FormatReportLine(kListingWidth, "", "Import File Exceptions Listing",
-                                       kPageWord);
-  listing.header[1] =
-      FormatReportLine(kListingWidth, SysEntry(21), "File Imported: " + importFile, ImportDateText());
+  listing.header[0] =
+      FormatReportLine(kListingWidth, "", "Import File Exceptions Listing", kPageWord);
+  listing.header[1] = FormatReportLine(kListingWidth, SysEntry(21), "File Imported: " + importFile,
+                                       ImportDateText());
   listing.header[2] = FormatReportLine(kListingWidth, "WS" + dos::GetEnv("WSID"),
                                        "Entity: " + SysEntry(8), TimeText());
   listing.header[3] = "";
   listing.header[4] =
       FormatReportLine(kListingWidth, "The following conditions occurred during the import.");
-  listing.header[5] =
-      FormatReportLine(kListingWidth, "The items listed may cause the data imported to be incomplete.");
+  listing.header[5] = FormatReportLine(
+      kListingWidth, "The items listed may cause the data imported to be incomplete.");
 }
 
 int ListingNewPage(ExceptionsListing& listing) {
@@ -103,7 +103,8 @@ int ListingNewPage(ExceptionsListing& listing) {
   if (number.size() < static_cast<std::size_t>(kPageDigits))
     number.insert(0, kPageDigits - number.size(), ' ');
   std::string& first = listing.header[0];
-  if (first.size() >= number.size()) first.replace(first.size() - number.size(), number.size(), number);
+  if (first.size() >= number.size())
+    first.replace(first.size() - number.size(), number.size(), number);
   status = WriteLines(listing, {listing.header[0], listing.header[1], listing.header[2],
                                 listing.header[3], listing.header[4], listing.header[5], ""});
   listing.linesOnPage = kHeaderLines + 1;
@@ -121,8 +122,8 @@ int ListingLine(ExceptionsListing* listing, const std::string& text, const std::
   if (!tagged)
     status = WriteLines(l, {text + more});
   else if (heading)
-    status = WriteLines(
-        l, {"", "Line #" + std::to_string(l.importLine) + ":  " + l.lineText, "* * " + text + more});
+    status = WriteLines(l, {"", "Line #" + std::to_string(l.importLine) + ":  " + l.lineText,
+                            "* * " + text + more});
   else
     status = WriteLines(l, {"* * " + text + more});
   l.lastEntryLine = l.importLine;

@@ -13,13 +13,13 @@ class ExceptionsListing : public PagedOutput {
   // Writes the closing form-feed line and closes the file.
   ~ExceptionsListing();
 
-  std::string header[6];    // header lines 1-6
-  int page = 0;             // 0 before the first page
-  int importLine = 0;       // number of the current import line (0 before the first)
-  std::string lineText;     // its first 77 characters
-  int lastEntryLine = 0;    // the import line of the last entry
-  int continueChosen = 0;   // the user chose Continue on the write-error question
-  int directImport = 0;     // no "Line #" headings (Great Plains direct import)
+  std::string header[6];   // header lines 1-6
+  int page = 0;            // 0 before the first page
+  int importLine = 0;      // number of the current import line (0 before the first)
+  std::string lineText;    // its first 77 characters
+  int lastEntryLine = 0;   // the import line of the last entry
+  int continueChosen = 0;  // the user chose Continue on the write-error question
+  int directImport = 0;    // no "Line #" headings (Great Plains direct import)
 };
 
 inline constexpr int kListingWidth = 78;

@@ -189,7 +189,8 @@ void PutRecordField(RecordFile& file, const std::string& text, int width, int of
   if (file.padFlag && static_cast<int>(value.size()) < width)
     value.resize(static_cast<std::size_t>(width), ' ');
   for (int i = 0; i < width && i < static_cast<int>(value.size()); ++i)
-    if (offset + i < static_cast<int>(to.size())) to[static_cast<std::size_t>(offset + i)] = value[i];
+    if (offset + i < static_cast<int>(to.size()))
+      to[static_cast<std::size_t>(offset + i)] = value[i];
   gLastPutEnd = offset + width;
 }
 
@@ -229,7 +230,8 @@ std::string FormatReportLine(int width, const std::string& left, const std::stri
   auto place = [&](const std::string& text, long at) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       long column = at + static_cast<long>(i);
-      if (column >= 0 && column < static_cast<long>(w)) line[static_cast<std::size_t>(column)] = text[i];
+      if (column >= 0 && column < static_cast<long>(w))
+        line[static_cast<std::size_t>(column)] = text[i];
     }
   };
   auto ending = [&](const std::string& text) {
@@ -318,7 +320,8 @@ void PutPackedField(RecordFile& file, double amount, int width, int offset, int 
   int p = PlacesOf(file, places);
   std::string packed = ToPackedDecimal(file, RoundTo(file, amount, p), width, p);
   for (int i = 0; i < width; ++i)
-    if (offset + i < static_cast<int>(to.size())) to[static_cast<std::size_t>(offset + i)] = packed[i];
+    if (offset + i < static_cast<int>(to.size()))
+      to[static_cast<std::size_t>(offset + i)] = packed[i];
 }
 
 double GetPackedField(RecordFile& file, int width, int offset, int places,
@@ -326,8 +329,9 @@ double GetPackedField(RecordFile& file, int width, int offset, int places,
   const std::string& from = source ? *source : file.record;
   std::string packed;
   for (int i = 0; i < width; ++i)
-    packed += offset + i < static_cast<int>(from.size()) ? from[static_cast<std::size_t>(offset + i)]
-                                                         : '\0';
+    packed += offset + i < static_cast<int>(from.size())
+                  ? from[static_cast<std::size_t>(offset + i)]
+                  : '\0';
   return TextNumber(FromPackedDecimal(file, packed, width, PlacesOf(file, places)));
 }
 
@@ -339,7 +343,8 @@ double TextNumber(const std::string& text) {
 
 int ValidateField(RecordFile&, std::string& text, const std::string& type, int maxLength,
                   const std::string& validList, bool upperCase) {
-  char kind = type.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
+  char kind =
+      type.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
   std::string length = std::to_string(maxLength);
   bool tooLong = static_cast<int>(text.size()) > maxLength;
   switch (kind) {
@@ -348,12 +353,14 @@ int ValidateField(RecordFile&, std::string& text, const std::string& type, int m
     case 'U':
     case 'V':
       text = UpperCase(text);
-      if (tooLong) return FieldMessage(NotImported(text, "Exceeds Maximum Field Length of " + length), 1);
+      if (tooLong)
+        return FieldMessage(NotImported(text, "Exceeds Maximum Field Length of " + length), 1);
       break;
     case 'S':
       if (upperCase) text = UpperCase(text);
       if (tooLong) {
-        int written = FieldMessage(text + " TRUNCATED: Exceeds Maximum Field Length of " + length, 0);
+        int written =
+            FieldMessage(text + " TRUNCATED: Exceeds Maximum Field Length of " + length, 0);
         if (written != 0) return written;
       }
       break;

@@ -51,9 +51,9 @@ int RunLineRules(ImportRun& run) {
       }
       continue;
     }
-    int valid = ValidateImportField(*run.master, text, RuleCell(run, i, kTypeColumn),
-                                    RuleCell(run, i, kValidListColumn), target, run.upperCase,
-                                    run.mapFlag);
+    int valid =
+        ValidateImportField(*run.master, text, RuleCell(run, i, kTypeColumn),
+                            RuleCell(run, i, kValidListColumn), target, run.upperCase, run.mapFlag);
     if (valid == -1) return -1;
     if (valid != 0) {
       c = valid;  // reported and dropped, whatever the kind

@@ -174,8 +174,8 @@ std::string RuleCell(ImportRun& run, int rule, int column) {
 
 ImportRun::ImportRun() {
   leftTrim = 1;
-  options = std::make_unique<ImportOptions>(
-      WorkDirPath() + "KVIMPT" + dos::GetEnv("WSID") + ".OPT", kReportBoxOnly);
+  options = std::make_unique<ImportOptions>(WorkDirPath() + "KVIMPT" + dos::GetEnv("WSID") + ".OPT",
+                                            kReportBoxOnly);
   status = options->status;
   if (status == 0) {
     clientName = options->path + options->file;

@@ -19,7 +19,7 @@ class ImportOptions : public TextInput {
  public:
   ImportOptions(const std::string& fileName, int reportMode);
 
-  int dataType = -1;      // 0 fixed columns, 1 comma delimited, 2 no fields, 3 Great Plains
+  int dataType = -1;           // 0 fixed columns, 1 comma delimited, 2 no fields, 3 Great Plains
   char greatPlainsYear = ' ';  // 'B' both, 'C' current, 'P' prior
   bool upperCase = false;
   std::string path, file;  // the client file is path + file
@@ -80,9 +80,9 @@ class ImportRun : public TextInput {
   int start[kMaxRules] = {}, end[kMaxRules] = {};
   int currentYearImported = 0, priorYearImported = 0;
   int currentAltFlag = 0, priorAltFlag = 0;
-  int target = 0;       // the current rule's target field
-  char dcMark = ' ';    // its D/C mark
-  int yearIndex = -1;   // 0 current, 1 prior, -1 none
+  int target = 0;      // the current rule's target field
+  char dcMark = ' ';   // its D/C mark
+  int yearIndex = -1;  // 0 current, 1 prior, -1 none
   int nonzeroAmounts[2] = {0, 0};
   int entryRuleState = 0;
   double currentDebits = 0, currentCredits = 0, priorDebits = 0, priorCredits = 0;

@@ -117,8 +117,7 @@ void ReportBtrieveError(RecordFile& file, const std::string& message, int report
   if (reportMode != kReportBoxOnly) ListingLine(TheListing(), text, "", 0);
 }
 
-int BtrieveFileOp(BtrieveFile& file, int op, int mode, const std::string& message,
-                  int reportMode) {
+int BtrieveFileOp(BtrieveFile& file, int op, int mode, const std::string& message, int reportMode) {
   if (op == btr::kOpClose) {
     std::string closeKey(64, ' ');
     return BtrieveCall(file, op, nullptr, 0, closeKey, 0);
@@ -157,8 +156,8 @@ void SetKey(BtrieveFile& file, const std::string& part1, const std::string& part
 int ReadRecord(BtrieveFile& file, int op) {
   file.AllocateRecord();
   file.foundCount = 0;
-  int status = BtrieveCall(file, op, file.record.data(), file.recordLength, file.key,
-                           kKeyNumberOfData);
+  int status =
+      BtrieveCall(file, op, file.record.data(), file.recordLength, file.key, kKeyNumberOfData);
   if (status == 0) {
     file.foundCount = 1;
     return 0;
@@ -199,8 +198,8 @@ int WriteRecord(BtrieveFile& file, int op) {
   if (op == btr::kOpInsert)
     for (int i = 0; i < file.keyLength; ++i)
       file.record[static_cast<std::size_t>(file.keyOffset + i)] = file.key[i];
-  int status = BtrieveCall(file, op, file.record.data(), file.recordLength, file.key,
-                           kKeyNumberOfData);
+  int status =
+      BtrieveCall(file, op, file.record.data(), file.recordLength, file.key, kKeyNumberOfData);
   if (status == 0) return 0;
   ReportBtrieveError(file, "", kReportBoth);
   return file.status;

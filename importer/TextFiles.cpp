@@ -220,8 +220,7 @@ std::vector<std::string> CutRow(TextTable& table) {
   for (int column = 0; column < table.columnCount; ++column) {
     int width = table.widths[static_cast<std::size_t>(column)];
     std::string cell;
-    GetRecordField(table, cell, width, offset, &table.line,
-                   static_cast<int>(table.line.size()));
+    GetRecordField(table, cell, width, offset, &table.line, static_cast<int>(table.line.size()));
     row.push_back(cell);
     offset += width;
   }

@@ -10,9 +10,9 @@ namespace {
 
 constexpr int kWindowSlots = 10;
 constexpr int kNoFreeSlot = 11;
-constexpr int kLastRow = 23;     // the highest bottom edge a computed window gets
+constexpr int kLastRow = 23;  // the highest bottom edge a computed window gets
 constexpr int kMaxColumn = 79;
-constexpr int kStatusRow = 23;   // ShowImportStatus writes on the row above the status window
+constexpr int kStatusRow = 23;  // ShowImportStatus writes on the row above the status window
 constexpr int kStatusEndColumn = 78;
 
 struct Colours {
@@ -289,8 +289,8 @@ int RunMessageBox(MessageBoxWindow& box, const std::string& text, const std::str
     if (key.ch == 27) {
       if (box.cancelIndex < 0) continue;
       next = box.cancelIndex;
-    } else if (key.ch == '\t' || (key.Extended() && (key.scan == con::kScanRight ||
-                                                     key.scan == con::kScanDown))) {
+    } else if (key.ch == '\t' ||
+               (key.Extended() && (key.scan == con::kScanRight || key.scan == con::kScanDown))) {
       next = (selected + 1) % box.buttonCount;
     } else if (key.Extended() && (key.scan == con::kScanTab || key.scan == con::kScanLeft ||
                                   key.scan == con::kScanUp)) {

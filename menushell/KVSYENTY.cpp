@@ -28,9 +28,6 @@ namespace {
 
 constexpr int kWindowColour = 4;
 constexpr char kDrives[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr char kNewFederalId[] = "000000000";
-constexpr int16_t kBalanceCheckProcess = 210;
-constexpr int16_t kNewEntityProcess = 201;
 constexpr int16_t kSelectSingle = 1;
 constexpr int16_t kSelectMultiple = 2;
 constexpr int16_t kOkButton = 2;  // of the "Cancel" / "OK" boxes

@@ -19,6 +19,9 @@ inline constexpr int16_t kEntityTakeOverDeclined = 19084;
 inline constexpr int16_t kEntityExists = 19059;
 inline constexpr int16_t kEntityDiskFull = 19018;
 
+// The federal id of a new entity (control field 3) until its information is entered.
+inline constexpr char kNewFederalId[] = "000000000";
+
 // The tax-data flag of the current entity's misc record as CheckAbEnd last read it.
 std::string& TaxDataFlag();
 

@@ -17,14 +17,7 @@ namespace {
 
 constexpr ErrorModule kModule{"KVSYMENU"};
 
-// Processes and values the start-up and the loop name.
-constexpr int16_t kMenuProcess = 1;
-constexpr int16_t kExitProcess = 2;
-constexpr int16_t kSelectEntityProcess = 102;
-constexpr int16_t kExportTaxDataProcess = 111;
-constexpr int16_t kNewEntityProcess = 201;
-constexpr int16_t kCalculateProcess = 208;
-constexpr int16_t kBalanceCheckProcess = 210;
+// Values the start-up and the loop name.
 constexpr int32_t kKeepInheritedRecord = 4;
 constexpr char kInheritedRecordKept[] = "9999";
 constexpr int16_t kSelectMode = 1;

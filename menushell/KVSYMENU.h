@@ -9,6 +9,15 @@
 
 #include "menushell/ZHSYPCTL.h"
 
+// Processes the shell's modules name themselves (numbers of the menu file).
+inline constexpr int16_t kMenuProcess = 1;
+inline constexpr int16_t kExitProcess = 2;
+inline constexpr int16_t kSelectEntityProcess = 102;
+inline constexpr int16_t kExportTaxDataProcess = 111;
+inline constexpr int16_t kNewEntityProcess = 201;
+inline constexpr int16_t kCalculateProcess = 208;
+inline constexpr int16_t kBalanceCheckProcess = 210;
+
 // State of the shell's main module, fresh on every start of the shell.
 struct MenuShellState {
   int16_t status = 0;            // result of the last step; 0 = go on

@@ -20,13 +20,9 @@
 
 namespace {
 
-// The processes the hook knows.
+// The processes the hook carries out (with those of KVSYMENU.h).
 constexpr int16_t kMenuAgainProcess = 4;
 constexpr int16_t kCreateEntityProcess = 101;
-constexpr int16_t kSelectEntityProcess = 102;
-constexpr int16_t kExportTaxDataProcess = 111;
-constexpr int16_t kNewEntityProcess = 201;
-constexpr int16_t kCalculateProcess = 208;
 constexpr int16_t kPaperProcess = 313;
 constexpr int16_t kPrinterProcess = 314;
 constexpr int16_t kUsingHelpProcess = 701;
@@ -37,7 +33,6 @@ constexpr int16_t kAboutProcess = 706;
 constexpr int16_t kListPickerProcess = 1110;
 constexpr int16_t kDeleteEntitiesProcess = 1501;
 
-constexpr char kNewFederalId[] = "000000000";
 constexpr int16_t kSelectSingle = 1;
 constexpr std::size_t kListPickerFlag = 7;  // character of field 27
 constexpr std::size_t kFeatureFlagsWidth = 10;
@@ -165,8 +160,7 @@ bool MarkTaxDataExported(const std::string& id) {
     SetDataText(misc, MiscRec::TaxDataFlag, "Y");
     status = PutEntityMP(handle, misc);
     if (status != 0)
-      FatalError("Error writing to Entity File.  Recover Entity." + id, status,
-                 kCheckSpecProcName);
+      FatalError("Error writing to Entity File.  Recover Entity." + id, status, kCheckSpecProcName);
   }
   OpenCloseEntity(btr::kOpClose, handle, "", 0);
   return true;
@@ -202,7 +196,7 @@ int16_t ProcessOption(const ProcEntry& entry, int16_t& dispatch) {
   int16_t status = 0;
   switch (entry.proc) {
     case kMenuAgainProcess:
-      status = PushProcCtl({1, "C", "P"});
+      status = PushProcCtl({kMenuProcess, "C", "P"});
       break;
     case kCreateEntityProcess:
       CreateNewEntity();

@@ -26,4 +26,3 @@ int16_t ProcessOption(const ProcEntry& entry, int16_t& dispatch);
 // whether to export it (which marks the entity's tax data "Y") and then whether to calculate
 // the automatic entries; for 111 flag "X" asks about the export and "Y" or "Q" runs it.
 std::string CheckSpecProcess();
-

@@ -280,6 +280,10 @@ struct ScreenImage {
 };
 // 0 and the image, or an errno value when the workstation has no video memory yet.
 int ReadScreenImage(std::string_view wsid, ScreenImage& image);
+// Blanks a workstation's screen as a mode set does (its mode kept), without starting a back end:
+// the start loop's "CLS" before the first program. 0, or an errno value when the video memory
+// cannot be made.
+int ClearScreenImage(std::string_view wsid);
 
 // ---- Character set ----------------------------------------------------------------------------
 // The glyph of a CP437 code (0 shows as a blank; 1-31 and 127 are their graphic glyphs).

@@ -174,6 +174,16 @@ int ReadScreenImage(std::string_view wsid, ScreenImage& image) {
   return 0;
 }
 
+int ClearScreenImage(std::string_view wsid) {
+  int error = 0;
+  detail::SharedState* s = detail::MapState(wsid, true, &error);
+  if (!s) return error ? error : ENOENT;
+  s->rows = static_cast<uint8_t>(detail::RowsFromEnvironment());
+  detail::ResetForMode(*s, s->mode);
+  ::munmap(s, sizeof(detail::SharedState));
+  return 0;
+}
+
 Cell ScreenImage::At(int row, int column, int page) const {
   if (page < 0) page = activePage;
   if (page >= kPages || row < 0 || row >= rows || column < 0 || column >= columns || cells.empty())

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/exec.h"
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   if (!dos::DirectoryExists(full))
     return Fail("the program directory " + full + " does not exist (set it up with ./run --setup)");
 
+  con::ClearScreenImage(wsid);  // the start batch file's CLS: no leftovers of an earlier run
   const std::string shell = full + "\\KVSYMENU.EXE";
   const std::string batch = full + "\\CALL" + wsid + ".BAT";
   int exitCode = 0;

@@ -12,16 +12,23 @@ namespace {
 
 // Fixed columns: account 1-10, description 12-41, YKC 43-47, balance 49-60 (current) and 62-73
 // (prior) in one column for debits and credits, alt codes 75-77 (current) and 79-81 (prior).
-const std::vector<SlotPositions> kFixedAccounts = {
-    {1, 1, 10, -99, -99}, {2, 12, 41, -99, -99}, {3, 43, 47, -99, -99},
-    {4, 49, 60, 62, 73},  {8, 75, 77, 79, 81}};
+const std::vector<SlotPositions> kFixedAccounts = {{1, 1, 10, -99, -99},
+                                                   {2, 12, 41, -99, -99},
+                                                   {3, 43, 47, -99, -99},
+                                                   {4, 49, 60, 62, 73},
+                                                   {8, 75, 77, 79, 81}};
 
 std::string AccountLine(const std::string& number, const std::string& description,
                         const std::string& ykc, const std::string& current,
                         const std::string& prior = "", const std::string& altCurrent = "",
                         const std::string& altPrior = "") {
-  return Columns({{1, number}, {12, description}, {43, ykc}, {49, current}, {62, prior},
-                  {75, altCurrent}, {79, altPrior}});
+  return Columns({{1, number},
+                  {12, description},
+                  {43, ykc},
+                  {49, current},
+                  {62, prior},
+                  {75, altCurrent},
+                  {79, altPrior}});
 }
 
 class AccountsTest : public ImportTest {
@@ -41,9 +48,10 @@ TEST_F(AccountsTest, FixedColumnsCreateAndReplaceAccountsAndKeepTheTotalsInStep)
   entity.accounts = {{"2000", "OLD PAYABLE", "01200", "", "", -50}};
   Options options;
   options.overwrite = true;
-  Prepare(options, {AccountLine("1000", "Cash in bank", "100", "1,234.56", "1,000.00", "5"),
-                    AccountLine("2000", "Accounts payable", "01200", "(300.00)"),
-                    AccountLine("3000", "Nothing yet", "00200", "0.00", "0")},
+  Prepare(options,
+          {AccountLine("1000", "Cash in bank", "100", "1,234.56", "1,000.00", "5"),
+           AccountLine("2000", "Accounts payable", "01200", "(300.00)"),
+           AccountLine("3000", "Nothing yet", "00200", "0.00", "0")},
           entity);
 
   tbtest::RunResult run = Import();
@@ -78,12 +86,11 @@ TEST_F(AccountsTest, FixedColumnsCreateAndReplaceAccountsAndKeepTheTotalsInStep)
   EXPECT_EQ(lines[2].substr(0, 4), "WS01");
   EXPECT_NE(lines[2].find("Entity: ACME"), std::string::npos);
   EXPECT_TRUE(ListingHas("Total Account Balances were changed by the amount shown below"));
-  EXPECT_TRUE(ListingHas("CURRENT YEAR BALANCES:  Original Balance" + std::string(32, ' ') +
-                         "-50.00"));
-  EXPECT_TRUE(ListingHas("                        Import Adjustment" + std::string(31, ' ') +
-                         "984.56"));
-  EXPECT_TRUE(ListingHas("                        New Balance" + std::string(37, ' ') +
-                         "934.56"));
+  EXPECT_TRUE(
+      ListingHas("CURRENT YEAR BALANCES:  Original Balance" + std::string(32, ' ') + "-50.00"));
+  EXPECT_TRUE(
+      ListingHas("                        Import Adjustment" + std::string(31, ' ') + "984.56"));
+  EXPECT_TRUE(ListingHas("                        New Balance" + std::string(37, ' ') + "934.56"));
   EXPECT_EQ(lines.back(), "\f") << "the listing ends with a form-feed line";
 
   tbtest::Screen screen;
@@ -94,9 +101,10 @@ TEST_F(AccountsTest, ExistingAccountsWithoutOverwriteAndZeroLinesAreLeftAlone) {
   Entity entity;
   entity.currentDebits = 75;
   entity.accounts = {{"1000", "KEPT", "00100", "001", "", 75}};
-  Prepare({}, {AccountLine("1000", "Replaced?", "00200", "999.00"),
-               AccountLine("4000", "Zero line", "00200", "0", "", "7"),
-               AccountLine("5000", "Next account", "00300", "10.00")},
+  Prepare({},
+          {AccountLine("1000", "Replaced?", "00200", "999.00"),
+           AccountLine("4000", "Zero line", "00200", "0", "", "7"),
+           AccountLine("5000", "Next account", "00300", "10.00")},
           entity);
 
   ASSERT_EQ(Import().exitCode, 0);
@@ -187,11 +195,12 @@ TEST_F(AccountsTest, TooLongFieldsAreRejectedOrTruncated) {
   WriteClient({Columns({{1, "1234567890123456"}, {58, "1.00"}}),
                Columns({{1, "1017"}, {21, std::string(37, 'x')}, {58, "2.00"}})});
   ASSERT_EQ(Import().exitCode, 0);
-  EXPECT_TRUE(ListingHas("* * LINE NOT IMPORTED: Field '1234567890123456' Exceeds Maximum Field "
-                         "Length of 15"));
+  EXPECT_TRUE(
+      ListingHas("* * LINE NOT IMPORTED: Field '1234567890123456' Exceeds Maximum Field "
+                 "Length of 15"));
   EXPECT_TRUE(EntityRecord("BA123456789012345").empty());
-  EXPECT_TRUE(ListingHas("* * " + std::string(37, 'x') +
-                         " TRUNCATED: Exceeds Maximum Field Length of 35"));
+  EXPECT_TRUE(
+      ListingHas("* * " + std::string(37, 'x') + " TRUNCATED: Exceeds Maximum Field Length of 35"));
   EXPECT_EQ(AccountOf("1017").description, std::string(35, 'x')) << "kept, cut to its field";
 }
 
@@ -210,8 +219,8 @@ TEST_F(AccountsTest, DebitsAndCreditsInTheSameColumnAreImportedOnce) {
 TEST_F(AccountsTest, SeparateDebitAndCreditColumnsAndShortLines) {
   // Debit balance 49-60, credit balance 62-73 (current year only); a line ending inside a
   // field gives the part present, one shorter than a field's start skips it.
-  std::vector<SlotPositions> slots = {{1, 1, 10, -99, -99}, {2, 12, 41, -99, -99},
-                                      {4, 49, 60, 0, 0}, {5, 62, 73, 0, 0}};
+  std::vector<SlotPositions> slots = {
+      {1, 1, 10, -99, -99}, {2, 12, 41, -99, -99}, {4, 49, 60, 0, 0}, {5, 62, 73, 0, 0}};
   CreateEntity({});
   WriteOptions({});
   WriteFormat(kKindAccounts, 'F', slots);
@@ -232,11 +241,11 @@ TEST_F(AccountsTest, CommaDelimitedFieldsWithQuotes) {
   options.dataType = 'C';
   WriteOptions(options);
   // Account in field 1, description 2, YKC 3, balance 4 (current) and 5 (prior).
-  WriteFormat(kKindAccounts, 'C',
-              {{1, 1, -99, -99, -99}, {2, 2, -99, -99, -99}, {3, 3, -99, -99, -99},
-               {4, 4, -99, 5, -99}});
-  WriteClient({"1000,\"Cash, petty and bank\",100,\"1,200.00\",900",
-               "\"2000\",Payables,1200,-15.5,-10"});
+  WriteFormat(
+      kKindAccounts, 'C',
+      {{1, 1, -99, -99, -99}, {2, 2, -99, -99, -99}, {3, 3, -99, -99, -99}, {4, 4, -99, 5, -99}});
+  WriteClient(
+      {"1000,\"Cash, petty and bank\",100,\"1,200.00\",900", "\"2000\",Payables,1200,-15.5,-10"});
   ASSERT_EQ(Import().exitCode, 0);
   Account cash = AccountOf("1000");
   EXPECT_EQ(cash.description, "Cash, petty and bank");

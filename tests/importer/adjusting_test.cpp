@@ -11,9 +11,8 @@ namespace {
 // debit amount 54-63, credit amount 65-74, entry type 76, A/T code of the debit leg 78, passed
 // code 80.
 const std::vector<SlotPositions> kEntryFormat = {
-    {1, 1, 6, 0, 0},     {2, 8, 30, 0, 0},  {5, 32, 41, 0, 0}, {7, 43, 52, 0, 0},
-    {9, 54, 63, 0, 0},   {10, 65, 74, 0, 0}, {3, 76, 76, 0, 0}, {6, 78, 78, 0, 0},
-    {4, 80, 80, 0, 0}};
+    {1, 1, 6, 0, 0},    {2, 8, 30, 0, 0},  {5, 32, 41, 0, 0}, {7, 43, 52, 0, 0}, {9, 54, 63, 0, 0},
+    {10, 65, 74, 0, 0}, {3, 76, 76, 0, 0}, {6, 78, 78, 0, 0}, {4, 80, 80, 0, 0}};
 
 struct EntryLine {
   std::string reference{}, description{}, debitAccount{}, creditAccount{}, debit{}, credit{},
@@ -21,9 +20,15 @@ struct EntryLine {
 };
 
 std::string Line(const EntryLine& e) {
-  return Columns({{1, e.reference}, {8, e.description}, {32, e.debitAccount},
-                  {43, e.creditAccount}, {54, e.debit}, {65, e.credit}, {76, e.type},
-                  {78, e.legKind}, {80, e.passed}});
+  return Columns({{1, e.reference},
+                  {8, e.description},
+                  {32, e.debitAccount},
+                  {43, e.creditAccount},
+                  {54, e.debit},
+                  {65, e.credit},
+                  {76, e.type},
+                  {78, e.legKind},
+                  {80, e.passed}});
 }
 
 struct Leg {
@@ -34,8 +39,7 @@ struct Leg {
 class AdjustingTest : public ImportTest {
  protected:
   void Run(const std::vector<EntryLine>& lines, bool overwrite = false,
-           const std::vector<SlotPositions>& format = kEntryFormat,
-           const std::string& keys = "") {
+           const std::vector<SlotPositions>& format = kEntryFormat, const std::string& keys = "") {
     Options options;
     options.kind = kKindAdjustingEntries;
     options.overwrite = overwrite;
@@ -53,7 +57,9 @@ class AdjustingTest : public ImportTest {
       legs.push_back({Trimmed(Text(r, 21, 15)), Text(r, 36, 1), Text(r, 37, 1), Unpacked(r, 42)});
     return legs;
   }
-  static std::string Trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
+  static std::string Trimmed(std::string text) {
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
   static std::string Key(const std::string& kind, const std::string& reference) {
     std::string key = kind + reference;
     key.resize(17, ' ');
@@ -93,15 +99,16 @@ TEST_F(AdjustingTest, AnEntryIsWrittenWithItsLegsAndItsEffectOnTheAccounts) {
     std::string account;
     double adjustments, legs;
   };
-  for (const Expected& e : std::vector<Expected>{{"1000", 100, 1}, {"2000", -60, 1},
-                                                 {"3000", -40, 1}}) {
+  for (const Expected& e :
+       std::vector<Expected>{{"1000", 100, 1}, {"2000", -60, 1}, {"3000", -40, 1}}) {
     Account account = AccountOf(e.account);
     EXPECT_DOUBLE_EQ(account.adjustCurrent, e.adjustments) << e.account;
     EXPECT_DOUBLE_EQ(account.legs, e.legs) << e.account;
     EXPECT_DOUBLE_EQ(account.current, 0) << "an entry leaves the balance alone";
   }
-  EXPECT_TRUE(ListingHas("* * ACCOUNT CREATED: Account not on file was referenced.\r\n"
-                         "     Created Acct #3000:  Ref #000001"));
+  EXPECT_TRUE(
+      ListingHas("* * ACCOUNT CREATED: Account not on file was referenced.\r\n"
+                 "     Created Acct #3000:  Ref #000001"));
   EXPECT_EQ(Text(MiscRecord(), 35, 1), " ");
 }
 
@@ -166,10 +173,14 @@ TEST_F(AdjustingTest, PassedEntriesCountTheirLegsButLeaveTheAdjustments) {
 TEST_F(AdjustingTest, PriorYearEntriesAndZeroEntries) {
   CreateEntity({});
   // Reference, account and amounts in the prior-year cells only.
-  Run({{"7", "", "1000", "", "12.00", ""}, {"7", "", "", "2000", "", "12.00"},
+  Run({{"7", "", "1000", "", "12.00", ""},
+       {"7", "", "", "2000", "", "12.00"},
        {"8", "", "1000", "", "0", ""}},
       false,
-      {{1, 0, 0, 1, 6}, {5, 0, 0, 32, 41}, {7, 0, 0, 43, 52}, {9, 0, 0, 54, 63},
+      {{1, 0, 0, 1, 6},
+       {5, 0, 0, 32, 41},
+       {7, 0, 0, 43, 52},
+       {9, 0, 0, 54, 63},
        {10, 0, 0, 65, 74}});
   EXPECT_TRUE(EntityRecord(Key("HC", "000007")).empty());
   EXPECT_DOUBLE_EQ(Unpacked(EntityRecord(Key("HP", "000007")), 70), 12.00);

@@ -79,10 +79,10 @@ TEST_F(DirectTest, LedgerAccountsBecomeEntityAccounts) {
   EXPECT_DOUBLE_EQ(kept.current, 5);
 
   std::string misc = MiscRecord();
-  EXPECT_DOUBLE_EQ(Unpacked(misc, 78), 5 + 50);      // current debits
-  EXPECT_DOUBLE_EQ(Unpacked(misc, 92), 120.45);      // current credits
-  EXPECT_DOUBLE_EQ(Unpacked(misc, 85), 6 + 50);      // prior debits
-  EXPECT_DOUBLE_EQ(Unpacked(misc, 99), 123.45);      // prior credits
+  EXPECT_DOUBLE_EQ(Unpacked(misc, 78), 5 + 50);  // current debits
+  EXPECT_DOUBLE_EQ(Unpacked(misc, 92), 120.45);  // current credits
+  EXPECT_DOUBLE_EQ(Unpacked(misc, 85), 6 + 50);  // prior debits
+  EXPECT_DOUBLE_EQ(Unpacked(misc, 99), 123.45);  // prior credits
   EXPECT_EQ(Text(misc, 35, 1), " ");
   EXPECT_FALSE(ListingHas("Line #")) << "a direct import has no line headings";
 }
@@ -109,8 +109,9 @@ TEST_F(DirectTest, AMissingLedgerFileIsReportedAndNothingIsImported) {
   WriteOptions(options);
   tbtest::RunResult run = Import("Enter");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_TRUE(ListingHas("Error #19012|Unable to open file - C:\\TB\\DATA\\GLACCT.DAT| Program "
-                         "Aborted "));
+  EXPECT_TRUE(
+      ListingHas("Error #19012|Unable to open file - C:\\TB\\DATA\\GLACCT.DAT| Program "
+                 "Aborted "));
   EXPECT_TRUE(EntityRecords("BA").empty());
   // The entity was marked before the file was opened; the menu shell's recovery sees the mark.
   EXPECT_EQ(Text(MiscRecord(), 35, 1), "1");

@@ -29,8 +29,8 @@ TEST_F(MapTest, MapImportCreatesAndUpdatesEntries) {
   WriteFormat(kKindMap, 'F', {{1, 1, 10, 0, 0}, {2, 12, 18, 0, 0}, {3, 20, 22, 0, 0}});
   WriteClient({Columns({{1, "1000"}, {12, "200"}, {20, "5"}}),
                Columns({{1, "2000"}, {12, "00300"}, {20, "000"}}),
-               Columns({{1, "3000"}, {12, "1234567"}}),
-               Columns({{1, "4000"}, {12, "99999"}}), Columns({{12, "00400"}})});
+               Columns({{1, "3000"}, {12, "1234567"}}), Columns({{1, "4000"}, {12, "99999"}}),
+               Columns({{12, "00400"}})});
 
   tbtest::RunResult run = Import("Tab Enter");  // Continue on "Invalid YKC(s)"
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -43,7 +43,8 @@ TEST_F(MapTest, MapImportCreatesAndUpdatesEntries) {
   EXPECT_EQ(Text(MapEntry(map, "000000000002000"), 21, 8), "00300007")
       << "the YKC is updated; alt code 000 keeps the stored one";
   EXPECT_TRUE(MapEntry(map, "000000000003000").empty()) << "a YKC failing its check";
-  EXPECT_TRUE(ListingHas("* * LINE NOT IMPORTED: Field '1234567' Exceeds Maximum Field Length of 5"));
+  EXPECT_TRUE(
+      ListingHas("* * LINE NOT IMPORTED: Field '1234567' Exceeds Maximum Field Length of 5"));
   EXPECT_TRUE(ListingHas("* * Invalid YKC 99999"));
   EXPECT_EQ(Text(MapEntry(map, "000000000004000"), 21, 5), "99999") << "written after Continue";
   EXPECT_EQ(map.size(), 4u) << "a line without its translate key writes nothing";

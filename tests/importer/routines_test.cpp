@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "importer/FieldText.h"
+#include "importer/RecordFile.h"
 #include "importer/TextFiles.h"
 #include "platform/dos/dos.h"
 #include "tests/support/dos_tree.h"
@@ -131,6 +132,18 @@ TEST(ReportLineTest, LeftCentreAndRightTexts) {
   EXPECT_EQ(FormatReportLine(9, "", "odd"), "      odd");
 }
 
+TEST(KeyTest, KeyPartsAreSharedByEveryFileOfTheProgram) {
+  BtrieveFile master, other;
+  master.keyLength = 17;
+  other.keyLength = 7;
+  SetKey(master, "B", "A", "1000");
+  EXPECT_EQ(master.key, std::string("BA1000") + std::string(11, ' ') + '\0');
+  SetKey(other, "X", nullptr, nullptr);  // only the first part replaced
+  EXPECT_EQ(other.key, std::string("XA1000 ") + '\0');
+  SetKey(other, "T", "A", "123456789");
+  EXPECT_EQ(other.key, std::string("TA12345") + '\0') << "cut to the key length";
+}
+
 class TextFilesTest : public ::testing::Test {
  protected:
   void SetUp() override { dos::ResetProcessState(); }
@@ -172,8 +185,9 @@ TEST_F(TextFilesTest, AMissingFileOrNoStreamReadsAsAnError) {
 }
 
 TEST_F(TextFilesTest, IndexedTablesKeepRowPositions) {
-  tree.writeFile("C:\\TABLE.TBL", "## 3,2\r\n// rows\r\n24,I\r\nAAA11\r\n// between\r\nBBB22\r\n"
-                                  "\r\n   33\r\nCCC44\r\n");
+  tree.writeFile("C:\\TABLE.TBL",
+                 "## 3,2\r\n// rows\r\n24,I\r\nAAA11\r\n// between\r\nBBB22\r\n"
+                 "\r\n   33\r\nCCC44\r\n");
   TextTable table;
   table.leftTrim = 1;
   OpenTextInput(table, "C:\\TABLE.TBL", "", kReportNothing);

@@ -88,8 +88,9 @@ TEST_F(RunTest, AnAmountOutOfRangeIsAskedAboutAndCountsAsZero) {
   options.overwrite = true;
   Prepare({Simple("1000", "00100", "10,000,000,000.00")}, entity, options);
   ASSERT_EQ(Import("Tab Enter").exitCode, 0);  // Continue
-  EXPECT_TRUE(ListingHas("* * LINE NOT IMPORTED: Account Balance too large or out of range for "
-                         "Acct #1000"));
+  EXPECT_TRUE(
+      ListingHas("* * LINE NOT IMPORTED: Account Balance too large or out of range for "
+                 "Acct #1000"));
   EXPECT_DOUBLE_EQ(AccountOf("1000").current, 40) << "a zero amount is not written";
   EXPECT_DOUBLE_EQ(Unpacked(MiscRecord(), 78), 40) << "so the totals keep the balance";
 }
@@ -123,8 +124,9 @@ TEST_F(RunTest, CancelOnThePenniesQuestionStopsBeforeAnyAccount) {
   entity.dollarRounded = true;
   Prepare({Simple("1000", "00100", "0.40")}, entity);
   ASSERT_EQ(Import("Enter").exitCode, 0);
-  EXPECT_TRUE(ListingHas("* *  Program Aborted Entity is DOLLAR rounded - Import amounts have "
-                         "PENNIES."));
+  EXPECT_TRUE(
+      ListingHas("* *  Program Aborted Entity is DOLLAR rounded - Import amounts have "
+                 "PENNIES."));
   EXPECT_TRUE(EntityRecords("BA").empty());
   EXPECT_EQ(Pending(), " ");
 }
@@ -176,8 +178,8 @@ TEST_F(RunTest, MissingAndDamagedInputsAreReportedWithoutHarm) {
   };
   const std::vector<Case> cases = {
       {"no options file",
-       [](tbtest::DosTree& t) { std::filesystem::remove(t.hostPath(kOptionsFile)); },
-       "Enter", "Unable to open file - C:\\TB\\DATA\\KVIMPT01.OPT", false, " ", " "},
+       [](tbtest::DosTree& t) { std::filesystem::remove(t.hostPath(kOptionsFile)); }, "Enter",
+       "Unable to open file - C:\\TB\\DATA\\KVIMPT01.OPT", false, " ", " "},
       {"short options file",
        [](tbtest::DosTree& t) { t.writeFile(kOptionsFile, std::string(40, ' ')); }, "Enter",
        "Unable to read file - C:\\TB\\DATA\\KVIMPT01.OPT", false, " ", " "},
@@ -194,7 +196,9 @@ TEST_F(RunTest, MissingAndDamagedInputsAreReportedWithoutHarm) {
        [](tbtest::DosTree& t) { std::filesystem::remove(t.hostPath("C:\\TB\\KVIMRULE.TBL")); },
        "Enter", "Unable to open file - KVIMRULE.TBL", true, " ", "Z"},
       {"rule table without the section",
-       [](tbtest::DosTree& t) { t.writeFile("C:\\TB\\KVIMRULE.TBL", "## 2,25\r\n24\r\n C only\r\n"); },
+       [](tbtest::DosTree& t) {
+         t.writeFile("C:\\TB\\KVIMRULE.TBL", "## 2,25\r\n24\r\n C only\r\n");
+       },
        "Enter", "Unable to read file - KVIMRULE.TBL", true, " ", "Z"},
       {"no entity master",
        [](tbtest::DosTree& t) { std::filesystem::remove(t.hostPath(kEntityFile)); }, "Enter",
@@ -234,6 +238,26 @@ TEST_F(RunTest, ADamagedEntityMasterIsReported) {
   EXPECT_EQ(tree.readFile(kEntityFile), "this is not a record-manager file");
 }
 
+TEST_F(RunTest, ForProductYkTheEntityFileNameJoinsIdAndSuffix) {
+  tree.writeFile("C:\\TB\\KVYLSC01",
+                 tbtest::ControlRecord({{6, "YK"}, {8, "ACMEXX"}, {4, "01Z"}, {20, kMapName}}));
+  Prepare({Simple("1000", "00100", "5.00")});
+  std::filesystem::rename(tree.hostPath(kEntityFile), tree.hostPath("C:\\TB\\DATA\\KVACM01Z.MST"));
+  ASSERT_EQ(Import().exitCode, 0);
+  std::filesystem::rename(tree.hostPath("C:\\TB\\DATA\\KVACM01Z.MST"), tree.hostPath(kEntityFile));
+  EXPECT_DOUBLE_EQ(AccountOf("1000").current, 5.00);
+}
+
+TEST_F(RunTest, AnEntityWithoutATypeMeetsTheTableNamedQx) {
+  // "QX" + a blank letter + "TABLE.BTV": the record manager's file name ends at the blank.
+  Entity untyped;
+  untyped.type = "  ";
+  Prepare({Simple("1000", "00100", "5.00")}, untyped);
+  std::filesystem::rename(tree.hostPath("C:\\TB\\QXCTABLE.BTV"), tree.hostPath("C:\\TB\\QX"));
+  ASSERT_EQ(Import().exitCode, 0);
+  EXPECT_EQ(AccountOf("1000").ykc, "00100");
+}
+
 TEST_F(RunTest, WithoutAControlFileNothingIsTouched) {
   Prepare({Simple("1000", "00100", "5.00")});
   std::filesystem::remove(tree.hostPath("C:\\TB\\KVYLSC01"));
@@ -252,9 +276,8 @@ TEST_F(RunTest, OutOfMemoryEndsWithExitCodeThree) {
   table.replace(second, table.find("\r\n", second) - second, "100000000");
   tree.writeFile("C:\\TB\\KVIMRULE.TBL", table);
   tree.setKeys("Enter");
-  tbtest::RunResult run =
-      tree.run("/bin/sh", {"-c", "ulimit -v 1000000; exec " + tbtest::BinPath("importer")},
-               "C:\\TB");
+  tbtest::RunResult run = tree.run(
+      "/bin/sh", {"-c", "ulimit -v 1000000; exec " + tbtest::BinPath("importer")}, "C:\\TB");
   EXPECT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.out.find("Error\nOut of memory: Press a key to terminate program\n"),
             std::string::npos)

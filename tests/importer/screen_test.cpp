@@ -23,7 +23,8 @@ class ScreenTest : public ImportTest {
   tbtest::RunResult RunToTheQuestion() {
     CreateEntity({});
     WriteOptions({});
-    WriteFormat(kKindAccounts, 'F', {{1, 1, 10, -99, -99}, {3, 12, 16, -99, -99}, {4, 18, 30, 0, 0}});
+    WriteFormat(kKindAccounts, 'F',
+                {{1, 1, 10, -99, -99}, {3, 12, 16, -99, -99}, {4, 18, 30, 0, 0}});
     WriteClient({Columns({{1, "1000"}, {12, "00100"}, {18, "1.00"}}),
                  Columns({{1, "2000"}, {12, "77777"}, {18, "2.00"}})});
     return Import();
@@ -39,8 +40,8 @@ TEST_F(ScreenTest, QuestionBoxesStatusLineAndScreenModes) {
   ASSERT_EQ(RunToTheQuestion().exitCode, 124);
   tbtest::Screen box;
   EXPECT_EQ(box.ch(11, 28), 214) << box.dump();  // top-left corner
-  EXPECT_EQ(box.ch(11, 53), 183);                 // top-right corner: 26 columns
-  EXPECT_EQ(box.ch(15, 28), 211);                 // bottom-left corner: 5 rows
+  EXPECT_EQ(box.ch(11, 53), 183);                // top-right corner: 26 columns
+  EXPECT_EQ(box.ch(15, 28), 211);                // bottom-left corner: 5 rows
   EXPECT_EQ(box.ch(12, 28), 186);
   EXPECT_EQ(box.text(12, 34, 14), "Invalid YKC(s)");
   EXPECT_EQ(box.attr(12, 34), kBoxColours);
@@ -93,10 +94,14 @@ TEST_F(ScreenTest, QuestionBoxesStatusLineAndScreenModes) {
     int chosen;
   };
   const std::vector<KeyCase> keyCases = {
-      {"Enter", {"Cancel", "Continue"}, 0},     {"Esc", {"Cancel", "Continue"}, 0},
-      {"Tab Enter", {"Cancel", "Continue"}, 1}, {"Right Right Enter", {"Cancel", "Continue"}, 0},
-      {"S-Tab Enter", {"Cancel", "Continue"}, 1}, {"Left Enter", {"Cancel", "Continue"}, 1},
-      {"Down Up Up Enter", {"Cancel", "Continue"}, 1}, {"Esc Enter", {}, 0},
+      {"Enter", {"Cancel", "Continue"}, 0},
+      {"Esc", {"Cancel", "Continue"}, 0},
+      {"Tab Enter", {"Cancel", "Continue"}, 1},
+      {"Right Right Enter", {"Cancel", "Continue"}, 0},
+      {"S-Tab Enter", {"Cancel", "Continue"}, 1},
+      {"Left Enter", {"Cancel", "Continue"}, 1},
+      {"Down Up Up Enter", {"Cancel", "Continue"}, 1},
+      {"Esc Enter", {}, 0},
       {"Esc", {"Yes", "No", "cancel"}, 2},
   };
   // A program reads its key script once: one script for all the cases, in order.
@@ -109,7 +114,6 @@ TEST_F(ScreenTest, QuestionBoxesStatusLineAndScreenModes) {
     b.resize(4);
     EXPECT_EQ(ShowMessageBox(4, "A question", b[0], b[1], b[2], b[3]), c.chosen);
   }
-
 }
 
 }  // namespace

@@ -117,7 +117,8 @@ TEST_F(ImportFilesTest, LaterSlotsArePrecededByPaddingSlots) {
     std::string name = "C:\\TB\\DATA\\KVPAYROL.SPC";
     dos::DeleteFile(name);
     int fileNo = OpenBinary(name);
-    for (char kind : c.kinds) ASSERT_EQ(WriteFormatSlot(fileNo, kind, Marked(ImportCodeOfKind(kind))), 0);
+    for (char kind : c.kinds)
+      ASSERT_EQ(WriteFormatSlot(fileNo, kind, Marked(ImportCodeOfKind(kind))), 0);
     dos::Close(fileNo);
     std::string file = tree.readFile(name);
     SCOPED_TRACE(std::string(c.kinds.begin(), c.kinds.end()));

@@ -146,7 +146,7 @@ TEST_F(ProcsTest, TheMenuAgainNeedsALeaveOfItsOwn) {
   tbtest::RunResult run = RunShell("A-T a Esc Esc Enter");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ProcessesRun(), (std::vector<std::string>{" 1CP/ 0", " 4FP/ 0", " 1CP/-1", " 1CP/-1",
-                                                       " 208BT/ 0", " 111BT/ 0"}));
+                                                      " 208BT/ 0", " 111BT/ 0"}));
 }
 
 // The import changes of the entity left behind are not offered for the new one on the way back.

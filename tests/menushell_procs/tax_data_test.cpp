@@ -2,6 +2,7 @@
 // calculation of automatic entries (208) on the way back and around a change of entity, asked by
 // the tax-data questions, and the entity information (201) for a new entity; and the entity's
 // in-use mark around a creation or selection that the user leaves.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,26 @@ TEST_F(ProcsTest, TheTaxDataQuestionsReadAsTheUserSeesThem) {
     ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
     EXPECT_TRUE(tbtest::Screen().contains(c.question)) << tbtest::Screen().dump();
   }
+}
+
+// An entity on a write-protected drive: marking its tax data fails, is reported, and the
+// calculation is still asked for.
+TEST_F(ProcsTest, AFailedMarkOfTheTaxDataIsReportedAndTheCalculationStillAsked) {
+  SetTaxDataFlag(kEntity, "Z");
+  tree.addDrive('D');
+  tree.makeDir("D:\\DATA");
+  std::filesystem::copy_file(tree.hostPath(tbprocs::EntityFile(kEntity)),
+                             tree.hostPath("D:\\DATA\\KVACME.MST"));
+  tree.addDrive('D', "readonly", false);
+  UseControl({{SysField::EntityDataDrive, "D"}});
+  ASSERT_EQ(RunShell("Esc Enter").exitCode, kWaitsForAKey);
+  EXPECT_TRUE(tbtest::Screen().contains("Error writing to Entity File.  Recover Entity.ACME"))
+      << tbtest::Screen().dump();
+  EXPECT_TRUE(tbtest::Screen().contains("KVSYMENU-CheckSpecProcess"));
+
+  UseControl({{SysField::EntityDataDrive, "D"}});
+  ASSERT_EQ(RunShell("Esc Enter Enter").exitCode, kWaitsForAKey);
+  EXPECT_TRUE(tbtest::Screen().contains(kCalculateQuestion)) << tbtest::Screen().dump();
 }
 
 // Chosen from the menu, the export and the calculation run without a question, though the flag

@@ -94,7 +94,8 @@ ImportOptions::ImportOptions(const std::string& fileName, int reportMode) {
   formatName = OptionText(*this, 78, 6);
   kind = line[84];
   CloseTextInput(*this);
-  status = 0;
+  // A map import names the map it fills.
+  status = kind == 'D' && mapName.empty() ? ReportUnreadable(fileName, reportMode) : 0;
 }
 
 // ---- Format -------------------------------------------------------------------------------------

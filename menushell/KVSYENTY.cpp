@@ -317,9 +317,6 @@ void OpenEntityAtStart() {
     if (status == 0) shell.newEntityFlag = "Y";
   }
   std::string federalId = kNewFederalId;
-  // No current entity yet (a new workstation): there is nothing to open and nothing to report;
-  // the start asks for an entity instead.
-  if (status == 0 && id.empty()) status = -1;
   if (status == 0) {
     std::string pendingCode;
     status = OpenEntity(id, federalId, pendingCode);

@@ -72,8 +72,12 @@ TEST_F(MapTest, AccountImportTranslatesKeysThroughTheMap) {
   Account second = AccountOf("ACC2");
   EXPECT_EQ(second.ykc, "     ");
   EXPECT_DOUBLE_EQ(second.current, 20.00);
-  EXPECT_TRUE(ListingHas("* * No match in YKC MAP for Translate Key 000000000005555"));
-  EXPECT_TRUE(ListingHas("* * Invalid YKC      "));
+  EXPECT_TRUE(
+      ListingHas("Line #2:  ACC2       5555            20.00\r\n"
+                 "* * No match in YKC MAP for Translate Key 000000000005555\r\n"
+                 "* * Invalid YKC      \r\n"))
+      << "two entries about one line share its heading\n"
+      << Listing();
 }
 
 }  // namespace

@@ -183,6 +183,13 @@ TEST_F(RunTest, MissingAndDamagedInputsAreReportedWithoutHarm) {
       {"short options file",
        [](tbtest::DosTree& t) { t.writeFile(kOptionsFile, std::string(40, ' ')); }, "Enter",
        "Unable to read file - C:\\TB\\DATA\\KVIMPT01.OPT", false, " ", " "},
+      {"map import without a map",
+       [](tbtest::DosTree& t) {
+         Options map;
+         map.kind = kKindMap;
+         t.writeFile(kOptionsFile, OptionsRecord(map));
+       },
+       "Enter", "Unable to read file - C:\\TB\\DATA\\KVIMPT01.OPT", false, " ", " "},
       {"no format file",
        [](tbtest::DosTree& t) { std::filesystem::remove(t.hostPath(kFormatFile)); }, "Enter",
        "Unable to open file - C:\\TB\\DATA\\KVLEDGER.SPC", true, " ", " "},
@@ -228,6 +235,17 @@ TEST_F(RunTest, MissingAndDamagedInputsAreReportedWithoutHarm) {
       EXPECT_EQ(TaxFlag(), c.taxFlag);
     }
   }
+}
+
+TEST_F(RunTest, AListingThatCannotBeWrittenIsAskedAboutOnce) {
+  Prepare({Simple("1000", "00100", "x"), Simple("2000", "00100", "2.00")});
+  tree.makeDir(kListingFile);                   // a directory where the listing should go
+  tbtest::RunResult run = Import("Tab Enter");  // Continue: later failures pass silently
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Error: Cannot open file: C:\\TB\\DATA\\KVIMPT01.RPT"), std::string::npos)
+      << run.out;
+  EXPECT_DOUBLE_EQ(AccountOf("2000").current, 2.00) << "the import goes on";
+  EXPECT_EQ(Pending(), " ");
 }
 
 TEST_F(RunTest, ADamagedEntityMasterIsReported) {

@@ -39,8 +39,8 @@ TEST_F(ShellEntityTest, TheListShowsTheProductsIdsSorted) {
     SCOPED_TRACE(c.product);
     for (const std::string& file : c.files) tree.writeFile("C:\\TB\\DATA\\" + file, "");
     Control("01", {{SysField::ProductCode, c.product}});
-    // The drive accepted: the list.
-    tbtest::RunResult run = Run("01", "Enter");
+    // The error box of the empty entity id, then the drive accepted: the list.
+    tbtest::RunResult run = Run("01", "Enter Enter");
     ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
     tbtest::Screen screen;
     int previous = 0;
@@ -62,9 +62,9 @@ TEST_F(ShellEntityTest, DrivesWithoutEntitiesAndDrivesThatDoNotExistAreReported)
     std::string message;
   } cases[] = {
       // Selection at the first start, drive Q typed.
-      {"\"Q\" Enter", "Drive Q is not a Valid Drive"},
+      {"Enter \"Q\" Enter", "Drive Q is not a Valid Drive"},
       // The selection cancelled, then deleting entities on drive D, which has none.
-      {"Esc A-E d \"D\" Enter", "No Entities exist on D."},
+      {"Enter Esc A-E d \"D\" Enter", "No Entities exist on D."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -82,9 +82,9 @@ TEST_F(ShellEntityTest, TypedIdsShowTheListOnlyAfterF6AndANewIdIsCreated) {
     bool listShown;
     bool createForm;
   } cases[] = {
-      {"Enter", false, false},               // the id field, no list
-      {"Enter F6", true, false},             // F6 "List"
-      {"Enter \"NEW001\" F5", false, true},  // a typed id without a file
+      {"Enter Enter", false, false},               // the id field, no list
+      {"Enter Enter F6", true, false},             // F6 "List"
+      {"Enter Enter \"NEW001\" F5", false, true},  // a typed id without a file
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -27,9 +27,9 @@ EntityMarks Marks(const std::string& station, const std::string& initials,
   return marks;
 }
 
-// Keys of a first start without an entity: the selection form on drive C with its (empty)
-// list. No error box comes first: with no entity named there is nothing to open.
-const std::string kPastTheMissingEntity = "Enter";
+// Keys of a first start without an entity: the error box of the empty entity id, then the
+// selection form on drive C with its (empty) list.
+const std::string kPastTheMissingEntity = "Enter Enter";
 // Keys from the menu bar to the deletion of entities (Entity, Delete Entities), the drive
 // accepted and the list shown.
 const std::string kToDeletion = "A-E d Enter";

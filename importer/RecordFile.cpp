@@ -196,8 +196,11 @@ void ClearRecord(BtrieveFile& file) {
 
 int WriteRecord(BtrieveFile& file, int op) {
   if (op == btr::kOpInsert)
-    for (int i = 0; i < file.keyLength; ++i)
-      file.record[static_cast<std::size_t>(file.keyOffset + i)] = file.key[i];
+    for (int i = 0; i < file.keyLength; ++i) {
+      auto at = static_cast<std::size_t>(file.keyOffset + i);
+      if (at < file.record.size() && static_cast<std::size_t>(i) < file.key.size())
+        file.record[at] = file.key[static_cast<std::size_t>(i)];
+    }
   int status =
       BtrieveCall(file, op, file.record.data(), file.recordLength, file.key, kKeyNumberOfData);
   if (status == 0) return 0;

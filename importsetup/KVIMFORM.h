@@ -38,8 +38,8 @@ struct FormatGrid {
 const FormatGrid& Grid();
 
 // Row (1-based) and column (1-6) of a grid cell, and the cell of a row and column.
-inline int CellRow(int cell) { return (cell - 1) / kGridColumns + 1; }
-inline int CellColumn(int cell) { return (cell - 1) % kGridColumns + 1; }
+inline int GridRowOf(int cell) { return (cell - 1) / kGridColumns + 1; }
+inline int GridColumnOf(int cell) { return (cell - 1) % kGridColumns + 1; }
 inline int GridCell(int row, int column) { return (row - 1) * kGridColumns + column; }
 inline bool IsBegColumn(int column) { return column == kColCurrentBeg || column == kColPriorBeg; }
 inline bool IsEndColumn(int column) { return column == kColCurrentEnd || column == kColPriorEnd; }

@@ -339,7 +339,7 @@ void FormatFieldEnd(FormPositions& pos, FormTexts& values, FormTexts& types, int
     return;
   }
   if (key == kCodeEsc || Has(At(types, field), 'X')) return;
-  int column = CellColumn(field);
+  int column = GridColumnOf(field);
   if (!IsBegColumn(column) && !IsEndColumn(column)) return;
   int16_t checked = field;
   int16_t mode = IsBegColumn(column) ? kCheckBeg : kCheckEnd;
@@ -416,7 +416,7 @@ void ScreenAccept(const std::string& title, FormPositions& pos, FormTexts& value
   if (title != kFormatScreen) return;
   int cells = static_cast<int>(types.size()) - 1;
   for (int cell = 1; cell <= cells; ++cell) {
-    if (!IsEndColumn(CellColumn(cell)) || Has(types[static_cast<size_t>(cell)], 'X')) continue;
+    if (!IsEndColumn(GridColumnOf(cell)) || Has(types[static_cast<size_t>(cell)], 'X')) continue;
     int16_t at = static_cast<int16_t>(cell);
     if (CheckPositions(kCheckEnd, at, values, pos, 1) != 0) {
       field = at;
@@ -579,7 +579,7 @@ int16_t CheckPositions(int16_t mode, int16_t& field, FormTexts& values, FormPosi
     field = static_cast<int16_t>(field - back);
     return int16_t{-1};
   };
-  int cell = field, row = CellRow(cell);
+  int cell = field, row = GridRowOf(cell);
   int value = CellNumber(values, cell);
   if (value < 0 && value != kPositionNotApplicable)
     return fail("Position may not be less than 0", 1);

@@ -27,13 +27,7 @@ inline const char kTraceFile[] = "C:\\TB\\DATA\\WKDSPM01.TMP";
 inline const char kChildLog[] = "C:\\TB\\DATA\\CHILD.LOG";
 
 inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return tbtest::TextLines(text);
 }
 
 // A menu record: process only (menu 0) unless placed, with processes given as "   7FC" entries of

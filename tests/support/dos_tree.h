@@ -76,6 +76,9 @@ class DosTree {
 // Host path of a program in build/bin.
 std::string BinPath(const std::string& name);
 
+// The lines of a text (CR LF or LF line ends; a last line without its end counts too).
+std::vector<std::string> TextLines(std::string_view text);
+
 // Reads a whole host file (empty when missing) / writes one.
 std::string ReadHostFile(const std::string& path);
 void WriteHostFile(const std::string& path, std::string_view contents);

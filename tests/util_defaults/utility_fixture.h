@@ -28,13 +28,7 @@ inline const char kControlFile[] = "C:\\TB\\KVYLSC01";
 inline const char kTraceFile[] = "C:\\TB\\DATA\\WKDSPM01.TMP";
 
 inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return tbtest::TextLines(text);
 }
 
 class UtilityTest : public ::testing::Test {

@@ -118,17 +118,7 @@ class UtilityTest : public ::testing::Test {
 
 // The lines of a text file (CR LF or LF).
 inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
+  return tbtest::TextLines(text);
 }
 
 // The text of the workstation's screen as one string of rows, for messages and searches.

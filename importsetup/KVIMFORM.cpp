@@ -74,7 +74,7 @@ using LayoutColumns = ColumnSpec[kGridColumns];
 const LayoutColumns kFixedColumns = {{26, 1, "E"}, {33, 3, "N"}, {39, 3, "N"},
                                      {46, 3, "N"}, {52, 3, "N"}, {59, 2, "NP"}};
 const LayoutColumns kCommaColumns = {{26, 1, "E"}, {37, 3, "N"}, {0, 3, "X"},
-                                     {53, 3, "N"}, {0, 3, "X"}, {0, 2, "X"}};
+                                     {53, 3, "N"}, {0, 3, "X"},  {0, 2, "X"}};
 const LayoutColumns kFixedMapColumns = {{26, 1, "E"}, {35, 3, "N"}, {44, 3, "N"},
                                         {0, 3, "X"},  {0, 3, "X"},  {54, 2, "NP"}};
 const LayoutColumns kCommaMapColumns = {{26, 1, "E"}, {40, 3, "N"}, {0, 3, "X"},
@@ -203,8 +203,8 @@ void BuildCells(const FormatGrid& grid) {
     for (int k = 1; k <= kGridColumns; ++k) {
       const ColumnSpec& c = columns[k - 1];
       size_t cell = static_cast<size_t>(GridCell(r, k));
-      l.pos[cell] = FieldPos{static_cast<int16_t>(r + 3), c.column == 0 ? int16_t{1} : c.column,
-                             c.width, 0};
+      l.pos[cell] =
+          FieldPos{static_cast<int16_t>(r + 3), c.column == 0 ? int16_t{1} : c.column, c.width, 0};
       l.types[cell] = c.type;
       bool priorHidden = accounts && r <= 3 && (k == kColPriorBeg || k == kColPriorEnd);
       if (priorHidden) l.types[cell] = "X";
@@ -409,12 +409,20 @@ int16_t CheckFormatType(int16_t& fix) {
   DialogStyle style;
   style.colour = 4;
   style.helpId = "IMBF";
+  std::string message = "Selected Format File is not valid for " + mismatch +
+                        " data files||You may select a different Format File or file type|Or you "
+                        "may fix the Format File";
   int16_t top = 9, bottom = 16, left = 8, right = 72;
-  int16_t button = DialogBox("Selected Format File is not valid for " + mismatch +
-                                 " data files||You may select a different Format File or file "
-                                 "type|Or you may fix the Format File",
-                             style, top, bottom, left, right, "Select Different", "Fix Format File",
-                             "Cancel");
+  // The comma-delimited line is longer than the box's inside: the box widens to show it whole.
+  int16_t lines = 0, longest = 0;
+  MeasureText(message, lines, longest);
+  int16_t spare = static_cast<int16_t>((longest + 4 - (right - left + 1) + 1) / 2);
+  if (spare > 0) {
+    left = static_cast<int16_t>(left - spare);
+    right = static_cast<int16_t>(right + spare);
+  }
+  int16_t button = DialogBox(message, style, top, bottom, left, right, "Select Different",
+                             "Fix Format File", "Cancel");
   if (button != 2) return -1;
   fix = 1;
   SetFormatType();

@@ -27,22 +27,32 @@ enum GridColumn : int {
 
 // The grid of the current showing.
 struct FormatGrid {
-  bool fixed = true;            // fixed columns; false: comma delimited
-  int rows = 0;                 // shown slots
-  int16_t top = 4;              // the form's first screen row
-  std::vector<int> slot;        // slot[r]: the field slot shown in row r (1-based rows)
-  std::vector<int> maxLength;   // maxLength[r]
+  bool fixed = true;              // fixed columns; false: comma delimited
+  int rows = 0;                   // shown slots
+  int16_t top = 4;                // the form's first screen row
+  std::vector<int> slot;          // slot[r]: the field slot shown in row r (1-based rows)
+  std::vector<int> maxLength;     // maxLength[r]
   std::vector<std::string> name;  // name[r]: the field name of row r
-  std::string excluded;         // the slots not shown, " 5, 7, "
+  std::string excluded;           // the slots not shown, " 5, 7, "
 };
 const FormatGrid& Grid();
 
 // Row (1-based) and column (1-6) of a grid cell, and the cell of a row and column.
-inline int GridRowOf(int cell) { return (cell - 1) / kGridColumns + 1; }
-inline int GridColumnOf(int cell) { return (cell - 1) % kGridColumns + 1; }
-inline int GridCell(int row, int column) { return (row - 1) * kGridColumns + column; }
-inline bool IsBegColumn(int column) { return column == kColCurrentBeg || column == kColPriorBeg; }
-inline bool IsEndColumn(int column) { return column == kColCurrentEnd || column == kColPriorEnd; }
+inline int GridRowOf(int cell) {
+  return (cell - 1) / kGridColumns + 1;
+}
+inline int GridColumnOf(int cell) {
+  return (cell - 1) % kGridColumns + 1;
+}
+inline int GridCell(int row, int column) {
+  return (row - 1) * kGridColumns + column;
+}
+inline bool IsBegColumn(int column) {
+  return column == kColCurrentBeg || column == kColPriorBeg;
+}
+inline bool IsEndColumn(int column) {
+  return column == kColCurrentEnd || column == kColPriorEnd;
+}
 // The grid row that shows a field slot; 0 when it is not shown.
 int RowOfSlot(int slot);
 

@@ -32,7 +32,8 @@ bool GreatPlainsChosen(const ImportOptions& options) {
 int16_t WriteOptionsFile() {
   ImportSetupState& s = SetupState();
   int16_t status = 0;
-  if (s.optionsFile == 0) status = OpenCloseSetupFile(s.optionsFile, OptionsFileName(), kSetupFileReadWrite);
+  if (s.optionsFile == 0)
+    status = OpenCloseSetupFile(s.optionsFile, OptionsFileName(), kSetupFileReadWrite);
   if (status == 0) status = ReadWriteOptions(s.optionsFile);
   if (s.optionsFile != 0) OpenCloseSetupFile(s.optionsFile, "", 0);
   return status;

@@ -26,7 +26,7 @@ struct ImportSetupState {
   bool accountsOrEntries = true;  // kinds C and A
   bool mapOption = true;          // kinds C and M
   ImportOptions options = NewImportOptions();
-  int16_t optionsFile = 0;  // DOS file number of the open options file; 0 = not open
+  int16_t optionsFile = 0;                // DOS file number of the open options file; 0 = not open
   ImportFormat format = NewFormatSlot();  // the slot of the current kind
   std::string defaultDir;  // field 52 + ":\" + fields 59 and 60 + "\": the import path offered
   int16_t editAction = kEditStart;  // the client file window's action value

@@ -22,8 +22,7 @@
 
 namespace {
 
-// The view belongs to the set-up's screens and traces under their module name.
-constexpr ErrorModule kModule{"KVIMSCRN"};
+constexpr ErrorModule kModule{"KVIMMARK"};
 
 constexpr int kViewBottom = 23, kViewRight = 80;
 constexpr int kHelpRow = 24;
@@ -64,6 +63,7 @@ struct ViewState {
   int16_t cell = 0;
   bool begCell = false;
   bool marking = false;
+  int anchor = 0;  // the text column marking started on (the Beg shown)
   int length = 0;
   bool commaTaken = false;  // a field number was taken and waits for Enter
   int commaRow = 0, commaLeft = 0, commaRight = 0;
@@ -118,7 +118,6 @@ int PairLength(int begCell) {
 // The grid cells shown from the view (the current cell field is a Beg or Position cell for
 // modes 3 to 6).
 void PrintPosFields(int16_t mode, int16_t field, int text) {
-  ErrorTrap trap(kModule, "(PrintPosFields)");
   ViewState& v = V();
   bool fixed = Grid().fixed;
   int row = GridRowOf(field);
@@ -149,8 +148,7 @@ void PrintPosFields(int16_t mode, int16_t field, int text) {
       break;
     case kKeepShown:
       if (fixed)
-        SetCell(lengthCell,
-                std::max(PairLength(field), v.rememberedLength[current ? 1 : 0]));
+        SetCell(lengthCell, std::max(PairLength(field), v.rememberedLength[current ? 1 : 0]));
       v.rememberedLength[0] = v.rememberedLength[1] = 0;
       break;
     case kShowRemembered:
@@ -259,8 +257,8 @@ struct ViewKey {
 };
 
 bool IsArrow(const ViewKey& k) {
-  return k.extended && (k.code == kCodeLeft || k.code == kCodeRight || k.code == kCodeUp ||
-                        k.code == kCodeDown);
+  return k.extended &&
+         (k.code == kCodeLeft || k.code == kCodeRight || k.code == kCodeUp || k.code == kCodeDown);
 }
 bool IsTabKey(const ViewKey& k) {
   return (!k.extended && k.code == kKeyTab) || (k.extended && k.code == kKeyShiftTab);
@@ -279,23 +277,22 @@ bool FixedKey(const ViewKey& k, EditRecord& r, bool& done) {
   }
   if (r.BlockShown == 0) return false;
   if (k.shift && (shiftRight || shiftLeft) && v.begCell) {
-    v.length += shiftRight ? 1 : -1;
     if (!v.marking) {
       PrintPosFields(kStartMarking, v.cell, r.CursorCol);
       v.marking = true;
+      v.anchor = r.CursorCol;
       v.length = 1;
       return false;
     }
+    // The window may take two steps for one key (a second one waiting), so the length shown
+    // follows its cursor (SyncMarkedLength) rather than the keys counted here.
     int max = Grid().maxLength[static_cast<size_t>(GridRowOf(v.cell))];
-    if (v.length > max) {
+    if (shiftRight && r.CursorCol - v.anchor >= max) {
       MessageBox("Maximum field length");
       ShowHelpLine();
-      v.length = max;
       return true;  // the block stays at the maximum too
     }
-    if (v.length > 0) PrintPosFields(kShowLength, v.cell, v.length - 1);
-    if (v.length < 0) v.length = 0;
-    return false;
+    return shiftLeft && r.CursorCol <= v.anchor;  // no block left of the Beg column
   }
   if (!k.extended && k.code == kKeyEnter && v.begCell && v.marking) {
     EnterMarkedPositions();
@@ -318,6 +315,18 @@ bool FixedKey(const ViewKey& k, EditRecord& r, bool& done) {
     return true;
   }
   return false;
+}
+
+// While marking: the End and the Field Length of the block the window shows (anchor to the
+// column left of the cursor, at least one column, at most the row's maximum).
+void SyncMarkedLength(const EditRecord& r) {
+  ViewState& v = V();
+  if (!v.marking) return;
+  int max = Grid().maxLength[static_cast<size_t>(GridRowOf(v.cell))];
+  int length = std::clamp(r.CursorCol - v.anchor, 1, std::max(max, 1));
+  if (length == v.length) return;
+  v.length = length;
+  PrintPosFields(kShowLength, v.cell, length - 1);
 }
 
 // The keys of a comma-delimited file; true when the key was consumed here.
@@ -358,7 +367,8 @@ void HandleViewKey(std::string& key, EditRecord& r, bool& done) {
             direct::ShiftPressed() != 0};
   if (k.extended && k.code == 1) k = {false, kKeyEsc, k.shift};  // a key the block logic took
   // Function keys are extended keys: a typed "?" or "C" is no F5 or F9.
-  if ((!k.extended && k.code == kKeyEsc) || (k.extended && (k.code == kKeyF5 || k.code == kKeyF9))) {
+  if ((!k.extended && k.code == kKeyEsc) ||
+      (k.extended && (k.code == kKeyF5 || k.code == kKeyF9))) {
     done = true;
     v.lastKey = static_cast<int16_t>(k.code);
   }
@@ -371,7 +381,8 @@ void HandleViewKey(std::string& key, EditRecord& r, bool& done) {
     MoveToPositionCell(!k.extended);
     consumed = true;
   }
-  if (!consumed && ((!k.extended && k.code != kKeyCtrlEnter) || (k.extended && k.code == kKeyDel))) {
+  if (!consumed &&
+      ((!k.extended && k.code != kKeyCtrlEnter) || (k.extended && k.code == kKeyDel))) {
     ResetMarking();
     consumed = true;
   }
@@ -458,8 +469,8 @@ int16_t ShowFormatKeys(int16_t mode, std::vector<std::string>& lines, std::strin
 int16_t LoadImportFile(std::vector<std::string>& lines) {
   ErrorTrap trap(kModule, "/LoadImportFile%");
   const ImportOptions& o = SetupState().options;
-  std::string name =
-      RTrimAll(ImportText(o, OptionsRec::ImportPath)) + RTrimAll(ImportText(o, OptionsRec::ImportFile));
+  std::string name = RTrimAll(ImportText(o, OptionsRec::ImportPath)) +
+                     RTrimAll(ImportText(o, OptionsRec::ImportFile));
   int number = dos::FreeFile();
   int err = number == 0 ? dos::kTooManyFiles : dos::Open(number, name, dos::kModeInput);
   if (err != 0) return static_cast<int16_t>(trap.Trap(err));
@@ -543,6 +554,7 @@ int16_t ViewImportFile(int16_t& field, FormPositions& pos, FormTexts& values, Fo
       v.lastKey = kKeyEsc;
       break;
     }
+    if (Grid().fixed) SyncMarkedLength(r);
     if (key.empty()) {
       con::Idle();
       continue;
@@ -574,10 +586,11 @@ void SwitchWindow(int16_t operation, int16_t& row1, int16_t col1, int16_t row2, 
   SavedArea& area = format ? v.format : v.edit;
   if (operation == kSaveArea) {
     if (format) {
-      // The grid's window with its shadow: one row below, two columns to the right.
+      // The grid's window with its shadow on the right; the shadow row below it lies on the
+      // view's ruler, which stays the view's.
       area.top = row1;
       area.left = col1;
-      area.bottom = std::min<int>(row2 + 1, ScreenRows());
+      area.bottom = row2;
       area.right = std::min(col2 + 2, 80);
       v.editTop = row2;
     } else {

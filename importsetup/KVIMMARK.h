@@ -39,7 +39,7 @@ int CommaFieldNumber(const std::string& line, int column, int& start, int& end);
 bool ImportViewOpen();
 void CloseImportView();
 
-// Keeps the "FORMAT" (the grid's window, with its shadow) and "EDIT" (the view) screen areas:
+// Keeps the "FORMAT" (the grid's window and its shadow on the right) and "EDIT" (the view) areas:
 // operation 3 saves the named area, 6 restores it, 7 answers the view's top row in row1.
 inline constexpr int16_t kSaveArea = 3;
 inline constexpr int16_t kRestoreArea = 6;

@@ -116,7 +116,9 @@ int16_t RowOf(const FieldSpec& spec, char kind) {
   return kind == kKindAccounts ? spec.rowC : kind == kKindAdjustingEntries ? spec.rowA : spec.rowM;
 }
 const char* TypeOf(const FieldSpec& spec, char kind) {
-  return kind == kKindAccounts ? spec.typeC : kind == kKindAdjustingEntries ? spec.typeA : spec.typeM;
+  return kind == kKindAccounts           ? spec.typeC
+         : kind == kKindAdjustingEntries ? spec.typeA
+                                         : spec.typeM;
 }
 
 std::string& Value(int16_t field) {
@@ -162,7 +164,8 @@ void BuildLayout(char kind) {
     begin = kPromptsM;
     count = std::size(kPromptsM);
   }
-  for (size_t i = 0; i < count; ++i) lists.prompts[static_cast<size_t>(begin[i].row)] = begin[i].text;
+  for (size_t i = 0; i < count; ++i)
+    lists.prompts[static_cast<size_t>(begin[i].row)] = begin[i].text;
   lists.pos.assign(1, FieldPos{});
   lists.types.assign(1, "");
   for (const FieldSpec& spec : kFieldSpecs) {

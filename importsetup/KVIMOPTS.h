@@ -20,8 +20,8 @@ struct OptionsFields {
   int16_t sameColumn = 0;  // debits and credits in one column; the period with Great Plains
   int16_t path = 0, file = 0;
   int16_t zeroBalances = 0, overwrite = 0, upperCase = 0;
-  int16_t mapYkcs = 0;                  // kind C: the "Map YKC's" box
-  int16_t mapCreate = 0, mapOpen = 0;   // kind M: the map's radios
+  int16_t mapYkcs = 0;                 // kind C: the "Map YKC's" box
+  int16_t mapCreate = 0, mapOpen = 0;  // kind M: the map's radios
   int16_t mapName = 0, mapDesc = 0;
   int16_t formatCreate = 0, formatOpen = 0, formatName = 0, formatDesc = 0;
 };

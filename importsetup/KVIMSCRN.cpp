@@ -28,7 +28,6 @@
 namespace {
 
 constexpr ErrorModule kModule{"KVIMSCRN"};
-constexpr ErrorModule kParsePath{"ParsePath"};
 
 constexpr int kStatusRow = 24, kStatusColumn = 2, kStatusWidth = 78;
 constexpr int kFrameLeft = 2, kFrameRight = 62;
@@ -112,7 +111,7 @@ const FrameSpec kFrames[] = {
 void DrawFrames() {
   SetCurrentColour(1);
   for (const FrameSpec& frame : kFrames) {
-    int16_t top = Kind() == kKindAccounts         ? frame.topC
+    int16_t top = Kind() == kKindAccounts           ? frame.topC
                   : Kind() == kKindAdjustingEntries ? frame.topA
                                                     : frame.topM;
     if (top == 0) continue;
@@ -181,7 +180,7 @@ std::string SearchMask(const std::string& path) {
 }
 
 // Leaving the import path: the path completed and searched; false after a message.
-bool CheckImportPath(FormPositions& pos, FormTexts& values, FormTexts& types) {
+bool CheckImportPath(FormPositions& pos, FormTexts& values, FormTexts& types, ErrorTrap& trap) {
   std::string& path = At(values, MainFields().path);
   std::string dir, file;
   ParsePath(path, dir, file);
@@ -189,6 +188,7 @@ bool CheckImportPath(FormPositions& pos, FormTexts& values, FormTexts& types) {
   ShowFormFields(pos, values, types);
   std::vector<dos::DirEntry> found;
   int err = dos::FindFiles(SearchMask(path), 0, found);
+  if (err != dos::kFileNotFound) trap.Trap(err);
   if (err == dos::kDiskNotReady) {
     MessageBox("Drive not ready");
     return false;
@@ -205,8 +205,7 @@ bool CheckImportPath(FormPositions& pos, FormTexts& values, FormTexts& types) {
 }
 
 // Radios left with Create New chosen (or the map box left unchecked) start a new name.
-void ClearNameAfterRadios(int16_t field, FormPositions& pos, FormTexts& values,
-                          FormTexts& types) {
+void ClearNameAfterRadios(int16_t field, FormPositions& pos, FormTexts& values, FormTexts& types) {
   const OptionsFields& f = MainFields();
   int16_t name = 0, desc = 0;
   if (field == f.formatOpen && Chosen(values, f.formatCreate)) {
@@ -271,7 +270,7 @@ void CheckFormatName(int16_t nameField, int16_t& field, int16_t& exitCode, FormT
 }
 
 void MainFieldEnd(FormPositions& pos, FormTexts& values, FormTexts& types, int16_t& exitCode,
-                  int16_t& field) {
+                  int16_t& field, ErrorTrap& trap) {
   const OptionsFields& f = MainFields();
   int16_t key = exitCode;
   int16_t left = field;  // the field being left
@@ -286,7 +285,7 @@ void MainFieldEnd(FormPositions& pos, FormTexts& values, FormTexts& types, int16
     }
     StatusMessage("");
   }
-  if (left == f.path && !helpKey && !CheckImportPath(pos, values, types)) {
+  if (left == f.path && !helpKey && !CheckImportPath(pos, values, types, trap)) {
     StayOn(left, field, exitCode);
     return;
   }
@@ -365,18 +364,21 @@ int16_t ListOp(int16_t op, int16_t& list, std::string& code) {
 
 }  // namespace
 
-// ---- The hooks -----------------------------------------------------------------------------------
+// ---- The hooks
+// -----------------------------------------------------------------------------------
 
-void ScreenBegin(const std::string& title, FormPositions&, FormTexts& values, FormTexts&,
-                 int16_t&, int16_t&, int16_t&) {
+void ScreenBegin(const std::string& title, FormPositions&, FormTexts& values, FormTexts&, int16_t&,
+                 int16_t&, int16_t&) {
   if (title != kMainScreen) return;
+  // The form starts with its own key labels (no List) and no field behind it.
+  H().listLabel = false;
+  H().previousField = 0;
   DrawFrames();
   if (GreatPlains(values)) ShowGreatPlainsTexts();
 }
 
-void FieldBegin(const std::string& title, FormPositions&, FormTexts& values, FormTexts&,
-                int16_t&, int16_t& field, int16_t&) {
-  ErrorTrap trap(kModule, "(FieldBegin)");
+void FieldBegin(const std::string& title, FormPositions&, FormTexts& values, FormTexts&, int16_t&,
+                int16_t& field, int16_t&) {
   if (title != kMainScreen) return;
   const OptionsFields& f = MainFields();
   HookState& h = H();
@@ -396,12 +398,12 @@ void FieldBegin(const std::string& title, FormPositions&, FormTexts& values, For
 void FieldEnd(const std::string& title, FormPositions& pos, FormTexts& values, FormTexts& types,
               int16_t& exitCode, int16_t& field, int16_t&) {
   ErrorTrap trap(kModule, "(FieldEnd)");
-  if (title == kMainScreen) MainFieldEnd(pos, values, types, exitCode, field);
+  if (title == kMainScreen) MainFieldEnd(pos, values, types, exitCode, field, trap);
   if (title == kFormatScreen) FormatFieldEnd(pos, values, types, exitCode, field);
 }
 
-void ScreenAccept(const std::string& title, FormPositions& pos, FormTexts& values,
-                  FormTexts& types, int16_t& exitCode, int16_t& field, int16_t&) {
+void ScreenAccept(const std::string& title, FormPositions& pos, FormTexts& values, FormTexts& types,
+                  int16_t& exitCode, int16_t& field, int16_t&) {
   if (title == kMainScreen) {
     if (!GreatPlains(values)) return;
     if (!ValidPeriod(At(values, MainFields().sameColumn))) {
@@ -428,7 +430,8 @@ void ScreenAccept(const std::string& title, FormPositions& pos, FormTexts& value
   ShowFormFields(pos, values, types);
 }
 
-// ---- Procedures ----------------------------------------------------------------------------------
+// ---- Procedures
+// ----------------------------------------------------------------------------------
 
 int16_t SelectFile(int16_t& field, const std::string&, FormPositions& pos, FormTexts& values,
                    FormTexts& types) {
@@ -524,7 +527,6 @@ std::string MakeFileName(const std::string& name, int16_t field) {
 }
 
 void ParsePath(std::string& path, std::string& dir, std::string& file) {
-  ErrorTrap trap(kParsePath, "");
   path = TrimAll(path);
   dir.clear();
   file.clear();
@@ -563,8 +565,8 @@ void UpdateFieldLength(int row, FormTexts& values) {
   auto pairLength = [&](int begColumn) {
     int beg = CellNumber(values, GridCell(row, begColumn));
     int end = CellNumber(values, GridCell(row, begColumn + 1));
-    bool given = (beg != 0 || end != 0) && !(beg == kPositionNotApplicable &&
-                                             end == kPositionNotApplicable);
+    bool given =
+        (beg != 0 || end != 0) && !(beg == kPositionNotApplicable && end == kPositionNotApplicable);
     return given ? std::abs(end - beg) + 1 : 0;
   };
   int length = std::max(pairLength(kColCurrentBeg), pairLength(kColPriorBeg));
@@ -601,7 +603,6 @@ int16_t CheckPositions(int16_t mode, int16_t& field, FormTexts& values, FormPosi
 
 int16_t ImportList(FormPositions& pos, FormTexts& values, FormTexts& types, int16_t& field,
                    const FormTexts& prompts, int16_t showMessages, int16_t& window) {
-  ErrorTrap trap(kModule, "(ImportList%)");
   const FormatGrid& grid = Grid();
   bool map = Kind() == kKindMap;
   auto hidden = [&](int cell) { return Has(types[static_cast<size_t>(cell)], 'X'); };
@@ -621,7 +622,9 @@ int16_t ImportList(FormPositions& pos, FormTexts& values, FormTexts& types, int1
       }
     }
   }
-  auto selected = [&](int row) { return TrimAll(values[static_cast<size_t>(GridCell(row, 1))]) == "X"; };
+  auto selected = [&](int row) {
+    return TrimAll(values[static_cast<size_t>(GridCell(row, 1))]) == "X";
+  };
   std::vector<std::string> chosen, defined;
   for (int r = 1; r <= grid.rows; ++r) {
     const std::string& prompt = prompts[static_cast<size_t>(r + 3)];
@@ -682,8 +685,8 @@ int16_t ImportList(FormPositions& pos, FormTexts& values, FormTexts& types, int1
     if (creditSide && !withEntryType(8)) return 1;
   }
   if (window != 0) WindowOp(window, 0, 0, 0, 0, 0, "");
-  std::string text = map ? "FIELDS SELECTED FOR IMPORT||"
-                         : "FIELDS SELECTED FOR IMPORT    CURRENT   PRIOR||";
+  std::string text =
+      map ? "FIELDS SELECTED FOR IMPORT||" : "FIELDS SELECTED FOR IMPORT    CURRENT   PRIOR||";
   for (const std::string& line : chosen) text += line + "|";
   if (!defined.empty()) {
     text += "||FIELDS DEFINED BUT NOT SELECTED              ||";
@@ -692,13 +695,13 @@ int16_t ImportList(FormPositions& pos, FormTexts& values, FormTexts& types, int1
   int rows = 6 + static_cast<int>(chosen.size() + defined.size()) + (defined.empty() ? 0 : 4);
   int16_t top = 4;
   // A long summary moves up so that it stays above the message line.
-  if (top + rows - 1 > ScreenRows() - 1) top = static_cast<int16_t>(std::max(1, ScreenRows() - rows));
+  if (top + rows - 1 > ScreenRows() - 1)
+    top = static_cast<int16_t>(std::max(1, ScreenRows() - rows));
   int16_t bottom = static_cast<int16_t>(top + rows - 1), left = 15, right = 65;
   DialogStyle style;
   style.colour = 4;
   style.helpId = "IMDLG";
-  int16_t button =
-      DialogBox(text, style, top, bottom, left, right, "Import", "Modify", "Cancel");
+  int16_t button = DialogBox(text, style, top, bottom, left, right, "Import", "Modify", "Cancel");
   field = 1;
   if (button == 1) return 0;
   if (button == 2) return 1;

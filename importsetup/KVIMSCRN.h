@@ -13,8 +13,8 @@
 // that ended the list, or kNoFileList when there was nothing to pick (a message was shown and
 // field names where the cursor goes).
 inline constexpr int16_t kNoFileList = -1;
-int16_t SelectFile(int16_t& field, const std::string& screen, FormPositions& pos,
-                   FormTexts& values, FormTexts& types);
+int16_t SelectFile(int16_t& field, const std::string& screen, FormPositions& pos, FormTexts& values,
+                   FormTexts& types);
 
 // Checks a format or map name against its radios (Open Existing needs the file, Create New needs
 // it missing): 0 accepted, or -1 after a message, with fullName cleared and field moved.

@@ -1,0 +1,153 @@
+// The import set-up and the import engine together: the options and format files the set-up
+// writes from its screens are what the engine imports with; and the whole road of an import from
+// the menu shell: set-up, engine, exceptions viewer, back to the menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/importer/import_fixture.h"
+#include "tests/importsetup/setup_fixture.h"
+#include "tests/support/screen.h"
+
+namespace {
+
+using tbsetup::OptionsInput;
+using tbsetup::OptionsKeys;
+
+class SetupThenEngineTest : public tbimport::ImportTest {
+ protected:
+  void ClientFile(const std::string& name, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    tree.writeFile(std::string(tbsetup::kClientDir) + name, text);
+  }
+  // KVIMMAIN with the kind and keys; it must accept.
+  void SetUpImport(char kind, const std::string& keys) {
+    tree.setKeys(keys + "\n");
+    tbtest::RunResult run = tree.run("KVIMMAIN", {std::string(1, kind)}, "C:\\TB");
+    tbtest::Screen screen;
+    ASSERT_EQ(run.exitCode, 0) << run.err << screen.dump();
+  }
+};
+
+std::string T(const std::string& text) {
+  return tbsetup::Text(text);
+}
+
+TEST_F(SetupThenEngineTest, AChartOfAccountsDefinedOnTheScreensIsImported) {
+  CreateEntity({});
+  ClientFile(
+      "LEDGER.PRN",
+      {tbimport::Columns(
+           {{1, "1000"}, {12, "Cash in bank"}, {43, "100"}, {49, "1,234.56"}, {62, "1,000.00"}}),
+       tbimport::Columns(
+           {{1, "2000"}, {12, "Accounts payable"}, {43, "01200"}, {49, "(300.00)"}})});
+  // Account 1-10, description 12-41, YKC 43-47, balance 49-60 and prior year 62-73.
+  std::string grid = T("1") + " Enter " + T("10") + " Enter X Enter " + T("12") + " Enter " +
+                     T("41") + " Enter X Enter " + T("43") + " Enter " + T("47") +
+                     " Enter X Enter " + T("49") + " Enter " + T("60") + " Enter " + T("62") +
+                     " Enter " + T("73") + " Enter F5 Enter";
+  SetUpImport('C', OptionsKeys('C', {}) + " " + grid);
+
+  tbtest::RunResult run = Import();
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  tbimport::Account cash = AccountOf("1000");
+  EXPECT_EQ(cash.description, "Cash in bank");
+  EXPECT_EQ(cash.ykc, "00100");
+  EXPECT_DOUBLE_EQ(cash.current, 1234.56);
+  EXPECT_DOUBLE_EQ(cash.prior, 1000.00);
+  EXPECT_DOUBLE_EQ(AccountOf("2000").current, -300.00);
+  EXPECT_TRUE(ListingHas("File Imported: C:\\CLIENT\\LEDGER.PRN")) << Listing();
+}
+
+TEST_F(SetupThenEngineTest, ACommaDelimitedMapMadeByTheSetUpReceivesTheEntries) {
+  CreateEntity({});
+  ClientFile("MAP.CSV", {"1000,200,5", "2000,00300,7"});
+  OptionsInput in;
+  in.radios = "Down";  // comma delimited
+  in.file = "MAP.CSV";
+  in.mapName = "NEWMAP";
+  in.mapDesc = "From the set-up";
+  in.format = "MAPCSV";
+  // Translate key field 1, YKC field 2, alt code field 3.
+  std::string grid =
+      T("1") + " Enter X Enter " + T("2") + " Enter X Enter " + T("3") + " Enter F5 Enter";
+  SetUpImport('M', OptionsKeys('M', in) + " " + grid);
+
+  tbtest::RunResult run = Import();
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> map = Records("C:\\TB\\DATA\\KNNEWMAP.MAP");
+  ASSERT_EQ(map.size(), 3u);
+  EXPECT_EQ(tbimport::Text(map[0], 21, 15), "From the set-up");
+  EXPECT_EQ(tbimport::Text(map[1], 4, 17), "KF000000000001000");
+  EXPECT_EQ(tbimport::Text(map[1], 21, 8), "00200005");
+  EXPECT_EQ(tbimport::Text(map[2], 21, 8), "00300007");
+}
+
+// ---- From the menu shell ------------------------------------------------------------------------
+
+class ImportFromMenuTest : public tbsetup::SetupTest {
+ protected:
+  void SetUp() override {
+    tbsetup::SetupTest::SetUp();
+    Install({{3, "123456789"}, {8, "ACME01"}});
+    MakeEntity("ACME01", "NQ");
+    // A federal id of its own: an entity "applied for" is selected anew on a return.
+    DataFileHandle entity;
+    ASSERT_EQ(OpenCloseEntity(0, entity, EntityFileName("ACME01"), 0), 0);
+    NameRecord np = NewEntityRecord(EntityKind::Name);
+    ASSERT_EQ(GetEntityNP(entity, np), 0);
+    SetDataText(np, NameRec::FederalId, "123456789");
+    ASSERT_EQ(PutEntityNP(entity, np), 0);
+    OpenCloseEntity(1, entity, "", 0);
+    for (const char* name : {"KVIMRULE.TBL", "QXCTABLE.BTV"})
+      std::filesystem::copy_file(std::string(TB_SAMPLEDATA_DIR) + "/" + name,
+                                 tree.hostPath(std::string("C:\\TB\\") + name),
+                                 std::filesystem::copy_options::overwrite_existing);
+    tbtest::InstallPrograms(tree, {"KVSYMENU", "ZHSYCALL", "KVIMMAIN", "importer", "KVIMVIEW"});
+    tree.setEnv("TESTFLAG", "1504");
+    tree.setEnv("TB_PROGDIR", "C:\\TB");
+  }
+  tbtest::RunResult Shell(const std::string& keys) {
+    ResetRecordManager();
+    tree.setKeys(keys + "\n");
+    return tree.run(tbtest::BinPath("tallybook"));
+  }
+  std::string Trace() const { return tree.readFile("C:\\TB\\DATA\\WKDSPM01.TMP"); }
+};
+
+TEST_F(ImportFromMenuTest, AnImportRunsFromTheMenuThroughTheEngineAndTheViewer) {
+  ClientFile("LEDGER.PRN",
+             {tbimport::Columns({{1, "1000"}, {12, "Cash in bank"}, {43, "100"}, {49, "150.00"}})});
+  // Import > Chart of Accounts: the set-up (account 1-10, description 12-41, YKC 43-47, balance
+  // 49-60), the engine, the viewer (Esc), then the menu again and its exit question.
+  std::string grid = T("1") + " Enter " + T("10") + " Enter X Enter " + T("12") + " Enter " +
+                     T("41") + " Enter X Enter " + T("43") + " Enter " + T("47") +
+                     " Enter X Enter " + T("49") + " Enter " + T("60") + " Enter F5 Enter";
+  // The import changed the tax data: on the way out the shell asks about automatic entries
+  // (Cancel), then asks to exit again.
+  tbtest::RunResult run =
+      Shell("A-I c " + OptionsKeys('C', {}) + " " + grid + " Esc Esc Enter Esc Enter");
+  EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  bool found = false;
+  for (const std::string& r : Records(EntityFileName("ACME01"))) {
+    if (r.size() < 56 || r.compare(4, 6, "BA1000") != 0) continue;
+    found = true;
+    EXPECT_EQ(RTrimAll(r.substr(21, 35)), "Cash in bank");
+  }
+  EXPECT_TRUE(found) << "the account was imported";
+  EXPECT_FALSE(tree.exists(tbsetup::kOptionsFile)) << "the viewer removes the options file";
+  EXPECT_FALSE(tree.exists("C:\\TB\\DATA\\KVIMPT01.RPT"));
+  std::string trace = Trace();
+  EXPECT_NE(trace.find("Last Proc/ZRETCODE 1CP/ 0"), std::string::npos) << trace;
+}
+
+TEST_F(ImportFromMenuTest, EscOnTheSetUpGoesBackToTheMenu) {
+  tbtest::RunResult run = Shell("A-I a Esc Esc Enter");
+  EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  EXPECT_FALSE(tree.exists("C:\\TB\\DATA\\KVIMPT01.RPT")) << "the engine did not run";
+  std::string trace = Trace();
+  EXPECT_NE(trace.find("Last Proc/ZRETCODE 1CP/-1"), std::string::npos) << trace;
+}
+
+}  // namespace

@@ -25,22 +25,6 @@ std::string HandleKey(const DataFileHandle& handle) {
 
 }  // namespace
 
-std::string DataText(std::string_view record, DataField field) {
-  std::string text(field.width, ' ');
-  for (std::size_t i = 0; i < field.width && field.offset + i < record.size(); ++i)
-    text[i] = record[field.offset + i];
-  return text;
-}
-
-void SetDataText(std::string& record, DataField field, std::string_view value) {
-  for (std::size_t i = 0; i < field.width && field.offset + i < record.size(); ++i)
-    record[field.offset + i] = i < value.size() ? value[i] : ' ';
-}
-
-void FillData(std::string& record, DataField field, char byte) {
-  SetDataText(record, field, std::string(field.width, byte));
-}
-
 std::string HeaderKey() {
   return std::string(KeyedRec::Key.width, '\x01');
 }
@@ -80,7 +64,7 @@ int16_t ReadDataRecord(DataFileHandle& handle, int op, std::string& key, std::st
 }
 
 int16_t WriteDataRecord(DataFileHandle& handle, int op, std::string& record) {
-  std::string key = DataText(record, KeyedRec::Key);
+  std::string key = FieldText(record, KeyedRec::Key);
   auto length = static_cast<int16_t>(record.size());
   return BtrieveFar(op, handle.slot, record, length, key, KeyedDataFile::kDataKey);
 }

@@ -2,7 +2,7 @@
 // which the bytes of a record are read and written, and the record-manager calls of the modules.
 //
 // Records are byte buffers (std::string) of the file's record length; each field is named by
-// its 0-based offset and width (DataField), read with DataText and written with SetDataText.
+// its 0-based offset and width (RecordField), read with FieldText and written with SetFieldText.
 // Every routine returns 0 or a status: 19000 + the record manager's status (library/ZHBTRVQF.h)
 // or a run-time error number.
 #pragma once
@@ -12,26 +12,14 @@
 #include <string>
 #include <string_view>
 
-// ---- Record bytes
-// ---------------------------------------------------------------------------------
-struct DataField {
-  std::size_t offset;
-  std::size_t width;
-};
-
-// The bytes of a field as stored; bytes outside the record read as blanks.
-std::string DataText(std::string_view record, DataField field);
-// Field := value cut or blank-padded to its width; nothing is written outside the record.
-void SetDataText(std::string& record, DataField field, std::string_view value);
-// Every byte of the field := byte.
-void FillData(std::string& record, DataField field, char byte);
+#include "library/RecordBytes.h"
 
 // Fields of every keyed data file: key 0 the record id, key 1 the kind and id that follow it.
 namespace KeyedRec {
-inline constexpr DataField Id{0, 4};    // the record manager's auto-increment value
-inline constexpr DataField Key{4, 17};  // key 1
-inline constexpr DataField Kind{4, 2};  // record kind, the first two bytes of key 1
-inline constexpr DataField KeyId{6, 15};
+inline constexpr RecordField Id{0, 4};    // the record manager's auto-increment value
+inline constexpr RecordField Key{4, 17};  // key 1
+inline constexpr RecordField Kind{4, 2};  // record kind, the first two bytes of key 1
+inline constexpr RecordField KeyId{6, 15};
 }  // namespace KeyedRec
 
 // The key of 17 bytes of value 1 that description and header records carry.

@@ -12,7 +12,7 @@ int16_t ReadAlt(DataFileHandle& handle, AltCodeRecord& record, std::string_view 
   int16_t status = 0;
   int op = RelationOp(relation, lockMode, status);
   if (status != 0) return status;
-  std::string key = KindKey(DataText(record, AltRec::LookupKey), "") + " ";
+  std::string key = KindKey(FieldText(record, AltRec::LookupKey), "") + " ";
   std::string buffer(static_cast<std::size_t>(bufferLength), '\0');
   status = ReadDataRecord(handle, op, key, buffer, bufferLength);
   if (status == 0) record = buffer.substr(0, kAltRecordLength);
@@ -25,13 +25,13 @@ AltCodeRecord NewAltCodeRecord(std::string_view kind, std::string_view codeA,
                                std::string_view codeB, std::string_view codeC,
                                std::string_view description, std::string_view flag) {
   AltCodeRecord record(kAltRecordLength, '\0');
-  SetDataText(record, AltRec::Kind, kind);
-  SetDataText(record, AltRec::CodeA, codeA);
-  SetDataText(record, AltRec::CodeB, codeB);
-  SetDataText(record, AltRec::CodeC, codeC);
-  SetDataText(record, AltRec::KeyBlanks, "");
-  SetDataText(record, AltRec::Description, description);
-  SetDataText(record, AltRec::Flag, flag);
+  SetFieldText(record, AltRec::Kind, kind);
+  SetFieldText(record, AltRec::CodeA, codeA);
+  SetFieldText(record, AltRec::CodeB, codeB);
+  SetFieldText(record, AltRec::CodeC, codeC);
+  SetFieldText(record, AltRec::KeyBlanks, "");
+  SetFieldText(record, AltRec::Description, description);
+  SetFieldText(record, AltRec::Flag, flag);
   return record;
 }
 

@@ -16,14 +16,14 @@ inline constexpr int16_t kAltLongLength = 120;
 using AltCodeRecord = std::string;  // 72 bytes
 
 namespace AltRec {
-inline constexpr DataField Kind{4, 2};  // "HA" header, "LA" line
-inline constexpr DataField CodeA{6, 5};
-inline constexpr DataField CodeB{11, 5};
-inline constexpr DataField CodeC{16, 3};
-inline constexpr DataField LookupKey{4, 15};  // kind + code A + code B + code C
-inline constexpr DataField KeyBlanks{19, 2};
-inline constexpr DataField Description{21, 50};
-inline constexpr DataField Flag{71, 1};  // "0" in the header
+inline constexpr RecordField Kind{4, 2};  // "HA" header, "LA" line
+inline constexpr RecordField CodeA{6, 5};
+inline constexpr RecordField CodeB{11, 5};
+inline constexpr RecordField CodeC{16, 3};
+inline constexpr RecordField LookupKey{4, 15};  // kind + code A + code B + code C
+inline constexpr RecordField KeyBlanks{19, 2};
+inline constexpr RecordField Description{21, 50};
+inline constexpr RecordField Flag{71, 1};  // "0" in the header
 }  // namespace AltRec
 
 inline constexpr const char* kAltHeaderKind = "HA";

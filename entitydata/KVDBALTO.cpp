@@ -32,7 +32,7 @@ int16_t CreateAltFile(int16_t, DataFileHandle& handle, int16_t) {
   int16_t status = OpenCloseAltFile(btr::kOpOpen, handle, btr::kModeNormal);
   if (status != 0) return status;
   AltCodeRecord header = NewAltCodeRecord(kAltHeaderKind, "", "", "", "", "0");
-  FillData(header, AltRec::Description, '\0');
+  FillField(header, AltRec::Description, '\0');
   status = WriteDataRecord(handle, btr::kOpInsert, header);
   int16_t closed = OpenCloseAltFile(btr::kOpClose, handle, 0);
   return status != 0 ? status : closed;
@@ -41,15 +41,15 @@ int16_t CreateAltFile(int16_t, DataFileHandle& handle, int16_t) {
 int16_t WriteAltRecord(DataFileHandle& handle, const AltCodeRecord& record,
                        std::string_view lookupKey) {
   AltCodeRecord stored(kAltRecordLength, '\0');
-  SetDataText(stored, AltRec::LookupKey, lookupKey);
+  SetFieldText(stored, AltRec::LookupKey, lookupKey);
   int16_t status = GetAltCode(handle, stored, "=", 0);
   bool found = status == 0;
   if (!found && !RecordMissing(status)) return status;
   AltCodeRecord buffer(kAltRecordLength, '\0');
-  if (found) SetDataText(buffer, KeyedRec::Id, DataText(stored, KeyedRec::Id));
-  SetDataText(buffer, AltRec::LookupKey, DataText(record, AltRec::LookupKey));
-  SetDataText(buffer, AltRec::KeyBlanks, "");
-  SetDataText(buffer, AltRec::Description, DataText(record, AltRec::Description));
-  SetDataText(buffer, AltRec::Flag, DataText(record, AltRec::Flag));
+  if (found) SetFieldText(buffer, KeyedRec::Id, FieldText(stored, KeyedRec::Id));
+  SetFieldText(buffer, AltRec::LookupKey, FieldText(record, AltRec::LookupKey));
+  SetFieldText(buffer, AltRec::KeyBlanks, "");
+  SetFieldText(buffer, AltRec::Description, FieldText(record, AltRec::Description));
+  SetFieldText(buffer, AltRec::Flag, FieldText(record, AltRec::Flag));
   return WriteDataRecord(handle, found ? btr::kOpUpdate : btr::kOpInsert, buffer);
 }

@@ -21,7 +21,7 @@ AutoReportRecord NewAutoReportRecord(int reportNumber) {
   char number[8];
   std::snprintf(number, sizeof number, "%03d", reportNumber % 1000);
   AutoReportRecord record(kAutoReportRecordLength, '\0');
-  SetDataText(record, KeyedRec::Key, KindKey(kAutoReportKind, number));
+  SetFieldText(record, KeyedRec::Key, KindKey(kAutoReportKind, number));
   return record;
 }
 
@@ -34,7 +34,7 @@ int16_t OpenCloseAutoReportFile(int op, DataFileHandle& handle, std::string_view
 
 int16_t ReadAutoReportRecord(DataFileHandle& handle, AutoReportRecord& record, int op,
                              int lockMode) {
-  std::string key = DataText(record, KeyedRec::Key) + " ";
+  std::string key = FieldText(record, KeyedRec::Key) + " ";
   record.resize(kAutoReportRecordLength, '\0');
   return ReadDataRecord(handle, op + LockBias(lockMode), key, record, kAutoReportRecordLength);
 }

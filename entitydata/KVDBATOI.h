@@ -17,19 +17,19 @@ using AutoReportRecord = std::string;  // 62 bytes
 inline constexpr const char* kAutoReportKind = "PA";
 
 namespace AutoReportRec {
-inline constexpr DataField Kind{4, 2};
-inline constexpr DataField LineId{6, 15};  // report number, 3 digits zero-filled, 12 blanks
-inline constexpr DataField ReportType{21, 2};
-inline constexpr DataField Sort{23, 1};
-inline constexpr DataField Period{24, 1};
-inline constexpr DataField Detail{25, 1};
-inline constexpr DataField RangeBegin{26, 15};
-inline constexpr DataField RangeEnd{41, 15};
-inline constexpr DataField ZeroBalances{56, 1};
-inline constexpr DataField Copies{57, 2};     // right-aligned
-inline constexpr DataField PrintMark{59, 1};  // "P"
-inline constexpr DataField Byte60{60, 1};     // not written by the suite
-inline constexpr DataField Byte61{61, 1};     // "0" on insert, kept on update
+inline constexpr RecordField Kind{4, 2};
+inline constexpr RecordField LineId{6, 15};  // report number, 3 digits zero-filled, 12 blanks
+inline constexpr RecordField ReportType{21, 2};
+inline constexpr RecordField Sort{23, 1};
+inline constexpr RecordField Period{24, 1};
+inline constexpr RecordField Detail{25, 1};
+inline constexpr RecordField RangeBegin{26, 15};
+inline constexpr RecordField RangeEnd{41, 15};
+inline constexpr RecordField ZeroBalances{56, 1};
+inline constexpr RecordField Copies{57, 2};     // right-aligned
+inline constexpr RecordField PrintMark{59, 1};  // "P"
+inline constexpr RecordField Byte60{60, 1};     // not written by the suite
+inline constexpr RecordField Byte61{61, 1};     // "0" on insert, kept on update
 }  // namespace AutoReportRec
 
 // A record of the list: zero id, kind "PA" and the line id of the report number ("7" -> "007").

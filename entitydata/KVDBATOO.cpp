@@ -14,7 +14,7 @@ AutoReportRecord LookupRecord(std::string_view key) {
   std::string kind = text.substr(0, 2);
   std::string rest = text.size() > 2 ? text.substr(2) : "";
   std::string lineId = rest.size() > 15 ? rest.substr(rest.size() - 15) : rest;
-  SetDataText(record, KeyedRec::Key, KindKey(kind, lineId));
+  SetFieldText(record, KeyedRec::Key, KindKey(kind, lineId));
   return record;
 }
 
@@ -43,11 +43,11 @@ int16_t WriteAutoReportRecord(DataFileHandle& handle, AutoReportRecord& record,
   if (!found && !RecordMissing(status)) return status;
   record.resize(kAutoReportRecordLength, '\0');
   if (found) {
-    SetDataText(record, KeyedRec::Id, DataText(stored, KeyedRec::Id));
-    SetDataText(record, AutoReportRec::Byte61, DataText(stored, AutoReportRec::Byte61));
+    SetFieldText(record, KeyedRec::Id, FieldText(stored, KeyedRec::Id));
+    SetFieldText(record, AutoReportRec::Byte61, FieldText(stored, AutoReportRec::Byte61));
   } else {
-    FillData(record, KeyedRec::Id, '\0');
-    SetDataText(record, AutoReportRec::Byte61, "0");
+    FillField(record, KeyedRec::Id, '\0');
+    SetFieldText(record, AutoReportRec::Byte61, "0");
   }
   return WriteDataRecord(handle, found ? btr::kOpUpdate : btr::kOpInsert, record);
 }

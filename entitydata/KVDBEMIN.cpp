@@ -24,7 +24,7 @@ int16_t ReadByRelation(DataFileHandle& handle, EntityRecord& record, std::string
   int16_t status = 0;
   int op = RelationOp(relation, lockMode, status);
   if (status != 0) return status;
-  std::string key = DataText(record, KeyedRec::Key);
+  std::string key = FieldText(record, KeyedRec::Key);
   std::string buffer(kEntityRecordLength, '\0');
   status = ReadDataRecord(handle, op, key, buffer, kEntityRecordLength);
   if (status == 0) record = buffer;
@@ -35,7 +35,7 @@ int16_t ReadByRelation(DataFileHandle& handle, EntityRecord& record, std::string
 
 EntityRecord NewEntityRecord(std::string_view kind, std::string_view id) {
   EntityRecord record(kEntityRecordLength, '\0');
-  SetDataText(record, KeyedRec::Key, KindKey(kind, id));
+  SetFieldText(record, KeyedRec::Key, KindKey(kind, id));
   return record;
 }
 
@@ -65,8 +65,8 @@ int16_t GetEntityNP(DataFileHandle& handle, NameRecord& record) {
   NameRecord read;
   int16_t status = ReadSpecial(handle, EntityKind::Name, read);
   if (status != 0) return status;
-  FillData(read, NameRec::EngineFlags, '\0');
-  SetDataText(read, NameRec::FederalId, NormalFederalId(DataText(read, NameRec::FederalId)));
+  FillField(read, NameRec::EngineFlags, '\0');
+  SetFieldText(read, NameRec::FederalId, NormalFederalId(FieldText(read, NameRec::FederalId)));
   record = read;
   return 0;
 }

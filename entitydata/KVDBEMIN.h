@@ -7,7 +7,7 @@
 // bytes of value 1), "VO" address, "MP" miscellaneous (in-use and pending marks, totals) and "NP"
 // name; accounts "BA", entry headers "HC"/"HP" and legs "CC"/"CP" (duplicates) are the import
 // engine's. Every in-memory record here is the file record itself, a 116-byte buffer read and
-// written through DataText / SetDataText with the field names below.
+// written through FieldText / SetFieldText with the field names below.
 #pragma once
 
 #include <cstdint>
@@ -41,77 +41,77 @@ inline constexpr const char* LegPrior = "CP";
 inline constexpr std::size_t kEntityPackedWidth = 7;
 
 namespace AddressRec {
-inline constexpr DataField Line1{21, 30};
-inline constexpr DataField Line2{51, 30};
-inline constexpr DataField City{81, 24};
-inline constexpr DataField State{105, 2};
-inline constexpr DataField Zip{107, 9};
+inline constexpr RecordField Line1{21, 30};
+inline constexpr RecordField Line2{51, 30};
+inline constexpr RecordField City{81, 24};
+inline constexpr RecordField State{105, 2};
+inline constexpr RecordField Zip{107, 9};
 }  // namespace AddressRec
 
 namespace MiscRec {
-inline constexpr DataField Reserved21{21, 12};
-inline constexpr DataField EntityType{33, 2};     // family product code; selects the YKC table
-inline constexpr DataField PendingCode{35, 1};    // blank, "1" import running, "C", "P" ...
-inline constexpr DataField DollarRounded{36, 1};  // "Y": amounts in whole units
-inline constexpr DataField InUseStation{37, 2};   // workstation that has the entity in use
-inline constexpr DataField InUseOperator{39, 3};  // its operator initials
-inline constexpr DataField Reserved42{42, 15};
-inline constexpr DataField TaxDataFlag{57, 1};
-inline constexpr DataField AltCodeSet{58, 6};  // KF<name>.ALT of the entity
-inline constexpr DataField Total64{64, 7};     // six packed totals, never taken from a caller
-inline constexpr DataField Total71{71, 7};
-inline constexpr DataField CurrentDebits{78, 7};
-inline constexpr DataField PriorDebits{85, 7};
-inline constexpr DataField CurrentCredits{92, 7};
-inline constexpr DataField PriorCredits{99, 7};
-inline constexpr DataField FileOwned{64, 52};  // bytes 64-115: totals and the unused tail
+inline constexpr RecordField Reserved21{21, 12};
+inline constexpr RecordField EntityType{33, 2};     // family product code; selects the YKC table
+inline constexpr RecordField PendingCode{35, 1};    // blank, "1" import running, "C", "P" ...
+inline constexpr RecordField DollarRounded{36, 1};  // "Y": amounts in whole units
+inline constexpr RecordField InUseStation{37, 2};   // workstation that has the entity in use
+inline constexpr RecordField InUseOperator{39, 3};  // its operator initials
+inline constexpr RecordField Reserved42{42, 15};
+inline constexpr RecordField TaxDataFlag{57, 1};
+inline constexpr RecordField AltCodeSet{58, 6};  // KF<name>.ALT of the entity
+inline constexpr RecordField Total64{64, 7};     // six packed totals, never taken from a caller
+inline constexpr RecordField Total71{71, 7};
+inline constexpr RecordField CurrentDebits{78, 7};
+inline constexpr RecordField PriorDebits{85, 7};
+inline constexpr RecordField CurrentCredits{92, 7};
+inline constexpr RecordField PriorCredits{99, 7};
+inline constexpr RecordField FileOwned{64, 52};  // bytes 64-115: totals and the unused tail
 }  // namespace MiscRec
 
 namespace NameRec {
-inline constexpr DataField Line1{21, 30};
-inline constexpr DataField Line2{51, 30};
-inline constexpr DataField Field81{81, 1};
-inline constexpr DataField Field82{82, 13};
-inline constexpr DataField Field95{95, 1};
-inline constexpr DataField CurrentTooLarge{96, 1};  // "*" set by the import engine
-inline constexpr DataField PriorTooLarge{97, 1};
-inline constexpr DataField EngineFlags{96, 11};  // bytes 96-106, never kept by PutEntityNP
-inline constexpr DataField FederalId{107, 9};
+inline constexpr RecordField Line1{21, 30};
+inline constexpr RecordField Line2{51, 30};
+inline constexpr RecordField Field81{81, 1};
+inline constexpr RecordField Field82{82, 13};
+inline constexpr RecordField Field95{95, 1};
+inline constexpr RecordField CurrentTooLarge{96, 1};  // "*" set by the import engine
+inline constexpr RecordField PriorTooLarge{97, 1};
+inline constexpr RecordField EngineFlags{96, 11};  // bytes 96-106, never kept by PutEntityNP
+inline constexpr RecordField FederalId{107, 9};
 }  // namespace NameRec
 
 namespace AccountRec {
-inline constexpr DataField Description{21, 35};
-inline constexpr DataField Ykc{56, 5};
-inline constexpr DataField Field61{61, 2};
-inline constexpr DataField AltCurrent{63, 3};
-inline constexpr DataField AltPrior{66, 3};
-inline constexpr DataField CurrentBalance{69, 7};
-inline constexpr DataField PriorBalance{76, 7};
-inline constexpr DataField CurrentAdjustments{83, 7};
-inline constexpr DataField PriorAdjustments{90, 7};
-inline constexpr DataField LegCount{97, 7};
+inline constexpr RecordField Description{21, 35};
+inline constexpr RecordField Ykc{56, 5};
+inline constexpr RecordField Field61{61, 2};
+inline constexpr RecordField AltCurrent{63, 3};
+inline constexpr RecordField AltPrior{66, 3};
+inline constexpr RecordField CurrentBalance{69, 7};
+inline constexpr RecordField PriorBalance{76, 7};
+inline constexpr RecordField CurrentAdjustments{83, 7};
+inline constexpr RecordField PriorAdjustments{90, 7};
+inline constexpr RecordField LegCount{97, 7};
 }  // namespace AccountRec
 
 namespace EntryHeaderRec {
-inline constexpr DataField Description{21, 35};
-inline constexpr DataField EntryType{56, 1};  // "B", "T", "M" or "R"
-inline constexpr DataField OutOfBalance{57, 1};
-inline constexpr DataField EntryMark{58, 1};
-inline constexpr DataField Operator{59, 3};
-inline constexpr DataField ImportDate{62, 8};
-inline constexpr DataField DebitTotal{70, 7};
-inline constexpr DataField CreditTotal{77, 7};
+inline constexpr RecordField Description{21, 35};
+inline constexpr RecordField EntryType{56, 1};  // "B", "T", "M" or "R"
+inline constexpr RecordField OutOfBalance{57, 1};
+inline constexpr RecordField EntryMark{58, 1};
+inline constexpr RecordField Operator{59, 3};
+inline constexpr RecordField ImportDate{62, 8};
+inline constexpr RecordField DebitTotal{70, 7};
+inline constexpr RecordField CreditTotal{77, 7};
 }  // namespace EntryHeaderRec
 
 namespace EntryLegRec {
-inline constexpr DataField EntryReference{6, 6};
-inline constexpr DataField Account{21, 15};
-inline constexpr DataField LegKind{36, 1};   // "A" account leg, "T" YKC leg
-inline constexpr DataField TypeCode{37, 1};  // "1" B, "2" T, "3" M, "4" R
-inline constexpr DataField EntryMark{38, 1};
-inline constexpr DataField AltCode{39, 3};
-inline constexpr DataField Amount{42, 7};
-inline constexpr DataField Description{49, 35};
+inline constexpr RecordField EntryReference{6, 6};
+inline constexpr RecordField Account{21, 15};
+inline constexpr RecordField LegKind{36, 1};   // "A" account leg, "T" YKC leg
+inline constexpr RecordField TypeCode{37, 1};  // "1" B, "2" T, "3" M, "4" R
+inline constexpr RecordField EntryMark{38, 1};
+inline constexpr RecordField AltCode{39, 3};
+inline constexpr RecordField Amount{42, 7};
+inline constexpr RecordField Description{49, 35};
 }  // namespace EntryLegRec
 
 // A record of the kind: 116 zero bytes with key kind + id (blank-padded).

@@ -13,14 +13,14 @@ namespace {
 
 constexpr ErrorModule kModule{"KVDBEMOT"};
 
-constexpr DataField kMiscCallerBytes{21, 43};  // offsets 21-63: everything before the totals
-constexpr DataField kMiscTotals[] = {MiscRec::Total64,        MiscRec::Total71,
-                                     MiscRec::CurrentDebits,  MiscRec::PriorDebits,
-                                     MiscRec::CurrentCredits, MiscRec::PriorCredits};
-constexpr DataField kAddressFields[] = {AddressRec::Line1, AddressRec::Line2, AddressRec::City,
-                                        AddressRec::State, AddressRec::Zip};
-constexpr DataField kNameFields[] = {NameRec::Line1,   NameRec::Line2,   NameRec::Field81,
-                                     NameRec::Field82, NameRec::Field95, NameRec::FederalId};
+constexpr RecordField kMiscCallerBytes{21, 43};  // offsets 21-63: everything before the totals
+constexpr RecordField kMiscTotals[] = {MiscRec::Total64,        MiscRec::Total71,
+                                       MiscRec::CurrentDebits,  MiscRec::PriorDebits,
+                                       MiscRec::CurrentCredits, MiscRec::PriorCredits};
+constexpr RecordField kAddressFields[] = {AddressRec::Line1, AddressRec::Line2, AddressRec::City,
+                                          AddressRec::State, AddressRec::Zip};
+constexpr RecordField kNameFields[] = {NameRec::Line1,   NameRec::Line2,   NameRec::Field81,
+                                       NameRec::Field82, NameRec::Field95, NameRec::FederalId};
 constexpr char kNewFederalId[] = "000000000";
 
 std::string PackedZero() {
@@ -29,8 +29,8 @@ std::string PackedZero() {
   return packed;
 }
 
-void CopyField(std::string& to, const std::string& from, DataField field) {
-  SetDataText(to, field, DataText(from, field));
+void CopyField(std::string& to, const std::string& from, RecordField field) {
+  SetFieldText(to, field, FieldText(from, field));
 }
 
 using SpecialReader = int16_t (*)(DataFileHandle&, EntityRecord&);
@@ -50,14 +50,14 @@ int16_t PutSpecial(DataFileHandle& handle, const char* kind, SpecialReader read,
     CopyField(buffer, fileRecord, KeyedRec::Id);
     CopyField(buffer, fileRecord, KeyedRec::Key);
   } else {
-    SetDataText(buffer, KeyedRec::Key, KindKey(kind, ""));
+    SetFieldText(buffer, KeyedRec::Key, KindKey(kind, ""));
   }
   fill(buffer, fileRecord, found, caller);
   return WriteDataRecord(handle, found ? btr::kOpUpdate : btr::kOpInsert, buffer);
 }
 
 void FillAddress(EntityRecord& buffer, const EntityRecord&, bool, const EntityRecord& caller) {
-  for (DataField f : kAddressFields) CopyField(buffer, caller, f);
+  for (RecordField f : kAddressFields) CopyField(buffer, caller, f);
 }
 
 void FillMisc(EntityRecord& buffer, const EntityRecord& fileRecord, bool found,
@@ -66,28 +66,28 @@ void FillMisc(EntityRecord& buffer, const EntityRecord& fileRecord, bool found,
   if (found) {
     CopyField(buffer, fileRecord, MiscRec::FileOwned);
   } else {
-    for (DataField f : kMiscTotals) SetDataText(buffer, f, PackedZero());
+    for (RecordField f : kMiscTotals) SetFieldText(buffer, f, PackedZero());
   }
 }
 
 void FillName(EntityRecord& buffer, const EntityRecord&, bool, const EntityRecord& caller) {
-  for (DataField f : kNameFields) CopyField(buffer, caller, f);
+  for (RecordField f : kNameFields) CopyField(buffer, caller, f);
 }
 
 // The records of a new file after its header: misc record with this workstation's in-use mark,
 // name record with a zero federal id.
 int16_t WriteFirstRecords(DataFileHandle& handle) {
   EntityRecord header(kEntityRecordLength, '\0');
-  SetDataText(header, KeyedRec::Key, HeaderKey());
+  SetFieldText(header, KeyedRec::Key, HeaderKey());
   if (int16_t status = WriteDataRecord(handle, btr::kOpInsert, header)) return status;
   MiscRecord misc(kEntityRecordLength, '\0');
-  SetDataText(misc, MiscRec::InUseStation, dos::GetEnv("WSID"));
-  SetDataText(misc, MiscRec::InUseOperator, GetSysCtl(SysField::OperatorInitials));
-  SetDataText(misc, MiscRec::EntityType, "");
-  SetDataText(misc, MiscRec::AltCodeSet, "");
+  SetFieldText(misc, MiscRec::InUseStation, dos::GetEnv("WSID"));
+  SetFieldText(misc, MiscRec::InUseOperator, GetSysCtl(SysField::OperatorInitials));
+  SetFieldText(misc, MiscRec::EntityType, "");
+  SetFieldText(misc, MiscRec::AltCodeSet, "");
   if (int16_t status = PutEntityMP(handle, misc)) return status;
   NameRecord name(kEntityRecordLength, '\0');
-  SetDataText(name, NameRec::FederalId, kNewFederalId);
+  SetFieldText(name, NameRec::FederalId, kNewFederalId);
   return PutEntityNP(handle, name);
 }
 
@@ -104,7 +104,7 @@ int16_t PutKeyed(DataFileHandle& handle, KeyedReader read, const EntityRecord& r
   if (found) {
     CopyField(buffer, fileRecord, KeyedRec::Id);
   } else {
-    FillData(buffer, KeyedRec::Id, '\0');
+    FillField(buffer, KeyedRec::Id, '\0');
   }
   return WriteDataRecord(handle, found ? btr::kOpUpdate : btr::kOpInsert, buffer);
 }

@@ -13,10 +13,10 @@ constexpr int16_t kEntryReadLength = 52;  // one byte more than the record: the 
 MapEntryRecord NewMapEntry(std::string_view translateKey, std::string_view ykc,
                            std::string_view altCode) {
   MapEntryRecord record(kMapRecordLength, '\0');
-  SetDataText(record, KeyedRec::Key, KindKey(kMapEntryKind, translateKey));
-  SetDataText(record, MapRec::Ykc, ykc);
-  SetDataText(record, MapRec::AltCode, altCode);
-  SetDataText(record, MapRec::Filler, "");
+  SetFieldText(record, KeyedRec::Key, KindKey(kMapEntryKind, translateKey));
+  SetFieldText(record, MapRec::Ykc, ykc);
+  SetFieldText(record, MapRec::AltCode, altCode);
+  SetFieldText(record, MapRec::Filler, "");
   return record;
 }
 
@@ -38,7 +38,7 @@ int16_t GetMapEntry(DataFileHandle& handle, MapEntryRecord& record, std::string_
   int16_t status = 0;
   int op = RelationOp(relation, lockMode, status);
   if (status != 0) return status;
-  std::string key = DataText(record, KeyedRec::Key) + " ";
+  std::string key = FieldText(record, KeyedRec::Key) + " ";
   std::string buffer(kEntryReadLength, '\0');
   status = ReadDataRecord(handle, op, key, buffer, kEntryReadLength);
   if (status == 0) record = buffer.substr(0, kMapRecordLength);

@@ -19,12 +19,12 @@ using MapEntryRecord = std::string;  // 51 bytes
 inline constexpr const char* kMapEntryKind = "KF";
 
 namespace MapRec {
-inline constexpr DataField Description{21, 30};  // description record
-inline constexpr DataField Kind{4, 2};           // entries: "KF"
-inline constexpr DataField TranslateKey{6, 15};
-inline constexpr DataField Ykc{21, 5};
-inline constexpr DataField AltCode{26, 3};
-inline constexpr DataField Filler{29, 22};  // blanks
+inline constexpr RecordField Description{21, 30};  // description record
+inline constexpr RecordField Kind{4, 2};           // entries: "KF"
+inline constexpr RecordField TranslateKey{6, 15};
+inline constexpr RecordField Ykc{21, 5};
+inline constexpr RecordField AltCode{26, 3};
+inline constexpr RecordField Filler{29, 22};  // blanks
 }  // namespace MapRec
 
 // An entry record: zero id, kind "KF", the translate key, YKC and alt code, blanks after them.

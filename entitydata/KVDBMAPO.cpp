@@ -10,7 +10,7 @@ int16_t CreateMap(int16_t, DataFileHandle& handle, int16_t) {
   if (status == 0) status = OpenCloseMap(btr::kOpOpen, handle, btr::kModeNormal);
   if (status == 0) {
     MapDescRecord description(kMapRecordLength, '\0');
-    SetDataText(description, KeyedRec::Key, HeaderKey());
+    SetFieldText(description, KeyedRec::Key, HeaderKey());
     status = WriteDataRecord(handle, btr::kOpInsert, description);
   }
   if (handle.slot != 0) OpenCloseMap(btr::kOpClose, handle, 0);
@@ -23,9 +23,9 @@ int16_t PutMapDesc(DataFileHandle& handle, const MapDescRecord& record) {
   int16_t status = GetMapDesc(handle, stored);
   bool found = status == 0;
   if (!found && !RecordMissing(status)) return status;
-  if (found) SetDataText(buffer, KeyedRec::Id, DataText(stored, KeyedRec::Id));
-  SetDataText(buffer, KeyedRec::Key, HeaderKey());
-  SetDataText(buffer, MapRec::Description, DataText(record, MapRec::Description));
+  if (found) SetFieldText(buffer, KeyedRec::Id, FieldText(stored, KeyedRec::Id));
+  SetFieldText(buffer, KeyedRec::Key, HeaderKey());
+  SetFieldText(buffer, MapRec::Description, FieldText(record, MapRec::Description));
   return WriteDataRecord(handle, found ? btr::kOpUpdate : btr::kOpInsert, buffer);
 }
 
@@ -35,9 +35,9 @@ int16_t PutMapEntry(DataFileHandle& handle, const MapEntryRecord& record) {
   bool found = status == 0;
   if (!found && !RecordMissing(status)) return status;
   MapEntryRecord buffer =
-      NewMapEntry(DataText(record, MapRec::TranslateKey), DataText(record, MapRec::Ykc),
-                  DataText(record, MapRec::AltCode));
-  SetDataText(buffer, MapRec::Kind, DataText(record, MapRec::Kind));
-  if (found) SetDataText(buffer, KeyedRec::Id, DataText(stored, KeyedRec::Id));
+      NewMapEntry(FieldText(record, MapRec::TranslateKey), FieldText(record, MapRec::Ykc),
+                  FieldText(record, MapRec::AltCode));
+  SetFieldText(buffer, MapRec::Kind, FieldText(record, MapRec::Kind));
+  if (found) SetFieldText(buffer, KeyedRec::Id, FieldText(stored, KeyedRec::Id));
   return WriteDataRecord(handle, found ? btr::kOpUpdate : btr::kOpInsert, buffer);
 }

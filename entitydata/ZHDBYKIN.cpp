@@ -20,9 +20,9 @@ constexpr LetterRule kProductLetters[] = {{"NQ", "C"}, {"RJ", "F"}, {"QH", "P"},
 
 YkcTableRecord NewYkcTableRecord(std::string_view secondLetter, std::string_view ykc) {
   YkcTableRecord record(kYkcRecordLength, '\0');
-  SetDataText(record, YkcRec::RecordType, "T");
-  SetDataText(record, YkcRec::SecondLetter, secondLetter);
-  SetDataText(record, YkcRec::Ykc, ykc);
+  SetFieldText(record, YkcRec::RecordType, "T");
+  SetFieldText(record, YkcRec::SecondLetter, secondLetter);
+  SetFieldText(record, YkcRec::Ykc, ykc);
   return record;
 }
 
@@ -60,17 +60,17 @@ int16_t OpenCloseYkcTable(int mode, int16_t& slot, std::string& fileName, int cl
 int16_t ReadYkcTableRecord(int16_t slot, YkcTableRecord& record, std::string_view relation,
                            int lockMode, std::string_view keyOnly) {
   record.resize(kYkcRecordLength, '\0');
-  SetDataText(record, YkcRec::RecordType, "T");
+  SetFieldText(record, YkcRec::RecordType, "T");
   int16_t status = 0;
   bool keysOnly = keyOnly == "K";
   int op = RelationOp(relation, keysOnly ? 0 : lockMode, status);
   if (status != 0) return status;
   if (keysOnly) op += btr::kKeyOnlyBias;
-  std::string key = DataText(record, YkcRec::Key);
+  std::string key = FieldText(record, YkcRec::Key);
   std::string buffer = keysOnly ? std::string(kYkcRecordLength, '\0') : std::string();
   std::string& data = keysOnly ? buffer : record;
   int16_t length = kYkcRecordLength;
   status = BtrieveFar(op, slot, data, length, key, 1);
-  if (status == 0 && keysOnly) SetDataText(record, YkcRec::Key, key);
+  if (status == 0 && keysOnly) SetFieldText(record, YkcRec::Key, key);
   return status;
 }

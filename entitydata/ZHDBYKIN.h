@@ -16,11 +16,11 @@ inline constexpr int16_t kYkcRecordLength = 128;
 using YkcTableRecord = std::string;  // 128 bytes
 
 namespace YkcRec {
-inline constexpr DataField RecordType{4, 1};  // "T"
-inline constexpr DataField SecondLetter{5, 1};
-inline constexpr DataField Ykc{6, 5};
-inline constexpr DataField Key{4, 7};
-inline constexpr DataField Description{11, 35};
+inline constexpr RecordField RecordType{4, 1};  // "T"
+inline constexpr RecordField SecondLetter{5, 1};
+inline constexpr RecordField Ykc{6, 5};
+inline constexpr RecordField Key{4, 7};
+inline constexpr RecordField Description{11, 35};
 }  // namespace YkcRec
 
 // A record to read by: "T", the second letter and the YKC.

@@ -113,8 +113,8 @@ GridLists& L() {
   return lists;
 }
 
-bool OptionIs(ImportField field, char value) {
-  return ImportText(SetupState().options, field)[0] == value;
+bool OptionIs(RecordField field, char value) {
+  return FieldText(SetupState().options, field)[0] == value;
 }
 bool SameColumn() {
   return SetupState().accountsOrEntries && OptionIs(OptionsRec::SameColumn, kOptionChecked);
@@ -124,7 +124,7 @@ bool FixedLayout() {
          !OptionIs(OptionsRec::CommaDelimited, kRadioSelected);
 }
 bool MapNamed() {
-  return !RTrimAll(ImportText(SetupState().options, OptionsRec::MapName)).empty();
+  return !RTrimAll(FieldText(SetupState().options, OptionsRec::MapName)).empty();
 }
 
 // The slots, names and lengths of the rows for the kind and options.
@@ -241,7 +241,7 @@ bool Excluded(const std::string& excluded, int slot) {
 }
 
 std::string FormatFile() {
-  std::string name = RTrimAll(ImportText(SetupState().options, OptionsRec::FormatName));
+  std::string name = RTrimAll(FieldText(SetupState().options, OptionsRec::FormatName));
   return MakeFileName(name, MainFields().formatName);
 }
 
@@ -380,20 +380,20 @@ void FormatGridTransfer(char direction, FormTexts& values, const FormTexts& type
 
 void SetFormatType() {
   ImportSetupState& s = SetupState();
-  const ImportField radios[] = {OptionsRec::FixedColumn, OptionsRec::CommaDelimited,
+  const RecordField radios[] = {OptionsRec::FixedColumn, OptionsRec::CommaDelimited,
                                 OptionsRec::ThirdDataType, OptionsRec::GreatPlains};
   const char types[] = {kDataTypeFixed, kDataTypeComma, kDataTypeThird, kDataTypeGreatPlains};
   for (size_t i = 0; i < std::size(radios); ++i) {
-    if (ImportText(s.options, radios[i])[0] != kRadioSelected) continue;
-    SetImportText(s.format, FormatRec::DataType, std::string(1, types[i]));
+    if (FieldText(s.options, radios[i])[0] != kRadioSelected) continue;
+    SetFieldText(s.format, FormatRec::DataType, std::string(1, types[i]));
     break;
   }
-  SetImportText(s.format, FormatRec::ImportCode, std::string(1, ImportCodeOfKind(s.kind)));
+  SetFieldText(s.format, FormatRec::ImportCode, std::string(1, ImportCodeOfKind(s.kind)));
 }
 
 int16_t CheckFormatType(int16_t& fix) {
   ImportSetupState& s = SetupState();
-  char type = ImportText(s.format, FormatRec::DataType)[0];
+  char type = FieldText(s.format, FormatRec::DataType)[0];
   std::string mismatch;
   if (OptionIs(OptionsRec::FixedColumn, kRadioSelected) && type != kDataTypeFixed)
     mismatch = "Fixed Column";

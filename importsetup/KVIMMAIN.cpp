@@ -25,7 +25,7 @@ const ImportKindInfo kKinds[] = {
 };
 
 bool GreatPlainsChosen(const ImportOptions& options) {
-  return ImportText(options, OptionsRec::GreatPlains)[0] == kRadioSelected;
+  return FieldText(options, OptionsRec::GreatPlains)[0] == kRadioSelected;
 }
 
 // The options file written whole: when it could not be opened at the start it is opened now.
@@ -50,7 +50,7 @@ int16_t WriteOptionsFile() {
 [[noreturn]] void EndAccepted() {
   ImportSetupState& s = SetupState();
   char code = GreatPlainsChosen(s.options) ? ' ' : ImportCodeOfKind(s.kind);
-  SetImportText(s.options, OptionsRec::ImportCode, std::string(1, code));
+  SetFieldText(s.options, OptionsRec::ImportCode, std::string(1, code));
   // The engine must not run on an options file this run did not write (a stale one would import
   // another definition): a failed write ends the run as a cancellation.
   if (int16_t status = WriteOptionsFile()) {

@@ -403,7 +403,7 @@ void StartView(EditRecord& r) {
   int16_t top = 0;
   SwitchWindow(kViewTopRow, top, 0, 0, 0, "EDIT");
   WindowOp(v.window, kNormalColour, top, kViewBottom, 1, kViewRight,
-           RTrimAll(ImportText(o, OptionsRec::ImportFile)));
+           RTrimAll(FieldText(o, OptionsRec::ImportFile)));
   EditRecord fresh;
   fresh.InsertMode = r.InsertMode;
   r = fresh;
@@ -469,8 +469,8 @@ int16_t ShowFormatKeys(int16_t mode, std::vector<std::string>& lines, std::strin
 int16_t LoadImportFile(std::vector<std::string>& lines) {
   ErrorTrap trap(kModule, "/LoadImportFile%");
   const ImportOptions& o = SetupState().options;
-  std::string name = RTrimAll(ImportText(o, OptionsRec::ImportPath)) +
-                     RTrimAll(ImportText(o, OptionsRec::ImportFile));
+  std::string name = RTrimAll(FieldText(o, OptionsRec::ImportPath)) +
+                     RTrimAll(FieldText(o, OptionsRec::ImportFile));
   int number = dos::FreeFile();
   int err = number == 0 ? dos::kTooManyFiles : dos::Open(number, name, dos::kModeInput);
   if (err != 0) return static_cast<int16_t>(trap.Trap(err));

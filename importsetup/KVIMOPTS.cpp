@@ -207,7 +207,7 @@ void LoadFormatName() {
   if (RTrimAll(name).empty()) return;
   int16_t fileNo = 0;
   if (ReadWriteFormat(fileNo, MakeFileName(name, f.formatName), s.kind, kSetupFileRead) == 0) {
-    Value(f.formatDesc) = RTrimAll(ImportText(s.format, FormatRec::Description));
+    Value(f.formatDesc) = RTrimAll(FieldText(s.format, FormatRec::Description));
     ChooseRadio(f.formatOpen, f.formatCreate);
   }
   if (fileNo != 0) ReadWriteFormat(fileNo, "", s.kind, kSetupFileRead);
@@ -269,14 +269,14 @@ bool AcceptImportFile(int16_t& field) {
   }
   std::string dir, part;
   ParsePath(Value(f.path), dir, part);
-  SetImportText(options, OptionsRec::ImportPath, dir);
-  SetImportText(options, OptionsRec::ImportFile, file);
+  SetFieldText(options, OptionsRec::ImportPath, dir);
+  SetFieldText(options, OptionsRec::ImportFile, file);
   std::vector<dos::DirEntry> found;
   if (dos::FindFiles(dir + file, 0, found) != 0 || found.empty()) {
     MessageBox("Import File not Found");
     field = f.path;
-    SetImportText(options, OptionsRec::ImportPath, "");
-    SetImportText(options, OptionsRec::ImportFile, "");
+    SetFieldText(options, OptionsRec::ImportPath, "");
+    SetFieldText(options, OptionsRec::ImportFile, "");
     return false;
   }
   return true;
@@ -293,10 +293,10 @@ bool AcceptFormat(int16_t& field) {
   int16_t fileNo = 0;
   ReadWriteFormat(fileNo, full, s.kind, kSetupFileReadWrite);
   if (Chosen(f.formatCreate)) SetFormatType();
-  SetImportText(s.format, FormatRec::Description, Value(f.formatDesc));
-  SetImportText(s.options, OptionsRec::FormatOpenExisting, Chosen(f.formatOpen) ? kRadio : " ");
-  SetImportText(s.options, OptionsRec::FormatName, name);
-  SetImportText(s.options, OptionsRec::ImportCode, ImportText(s.format, FormatRec::ImportCode));
+  SetFieldText(s.format, FormatRec::Description, Value(f.formatDesc));
+  SetFieldText(s.options, OptionsRec::FormatOpenExisting, Chosen(f.formatOpen) ? kRadio : " ");
+  SetFieldText(s.options, OptionsRec::FormatName, name);
+  SetFieldText(s.options, OptionsRec::ImportCode, FieldText(s.format, FormatRec::ImportCode));
   if (fileNo != 0) ReadWriteFormat(fileNo, full, s.kind, kSetupFileReadWrite);
   return true;
 }
@@ -326,7 +326,7 @@ bool AcceptMap(int16_t& field) {
     }
   }
   // Without the "Map YKC's" box the import uses no map, whatever the name field holds.
-  SetImportText(s.options, OptionsRec::MapName, useMap ? name : "");
+  SetFieldText(s.options, OptionsRec::MapName, useMap ? name : "");
   return true;
 }
 
@@ -334,13 +334,12 @@ bool AcceptMap(int16_t& field) {
 void WriteControlFields() {
   ImportSetupState& s = SetupState();
   const ImportOptions& o = s.options;
-  SetSysCtl(SysField::MapName, RTrimAll(ImportText(o, OptionsRec::MapName)), "");
-  bool greatPlains = ImportText(o, OptionsRec::GreatPlains)[0] == kRadioSelected;
+  SetSysCtl(SysField::MapName, RTrimAll(FieldText(o, OptionsRec::MapName)), "");
+  bool greatPlains = FieldText(o, OptionsRec::GreatPlains)[0] == kRadioSelected;
   if (!(s.kind == kKindAccounts && greatPlains))
-    SetSysCtl(KindInfo(s.kind).formatNameField, RTrimAll(ImportText(o, OptionsRec::FormatName)),
-              "");
-  std::string path = ImportText(o, OptionsRec::ImportPath).substr(0, kPathInFields);
-  std::string file = ImportText(o, OptionsRec::ImportFile);
+    SetSysCtl(KindInfo(s.kind).formatNameField, RTrimAll(FieldText(o, OptionsRec::FormatName)), "");
+  std::string path = FieldText(o, OptionsRec::ImportPath).substr(0, kPathInFields);
+  std::string file = FieldText(o, OptionsRec::ImportFile);
   for (int part = 0; part < 3; ++part)
     SetSysCtl(SysField::ImportPathFile + part,
               path.substr(static_cast<size_t>(part * kPathPartWidth), kPathPartWidth), "");
@@ -354,18 +353,18 @@ bool AcceptOptions(int16_t& field) {
   ImportSetupState& s = SetupState();
   const OptionsFields& f = Fields();
   ImportOptions& o = s.options;
-  SetImportText(o, OptionsRec::FixedColumn, OptionByte(f.fixed));
-  SetImportText(o, OptionsRec::CommaDelimited, OptionByte(f.comma));
+  SetFieldText(o, OptionsRec::FixedColumn, OptionByte(f.fixed));
+  SetFieldText(o, OptionsRec::CommaDelimited, OptionByte(f.comma));
   bool greatPlains = s.kind == kKindAccounts && Chosen(f.greatPlains);
   if (s.kind == kKindAccounts) {
-    SetImportText(o, OptionsRec::GreatPlains, OptionByte(f.greatPlains));
-    if (greatPlains) SetImportText(o, OptionsRec::GreatPlainsPeriod, OptionByte(f.sameColumn));
+    SetFieldText(o, OptionsRec::GreatPlains, OptionByte(f.greatPlains));
+    if (greatPlains) SetFieldText(o, OptionsRec::GreatPlainsPeriod, OptionByte(f.sameColumn));
   }
   if (s.accountsOrEntries) {
-    if (!greatPlains) SetImportText(o, OptionsRec::SameColumn, OptionByte(f.sameColumn));
-    SetImportText(o, OptionsRec::ZeroBalances, OptionByte(f.zeroBalances));
-    SetImportText(o, OptionsRec::UpperCase, OptionByte(f.upperCase));
-    SetImportText(o, OptionsRec::Overwrite, OptionByte(f.overwrite));
+    if (!greatPlains) SetFieldText(o, OptionsRec::SameColumn, OptionByte(f.sameColumn));
+    SetFieldText(o, OptionsRec::ZeroBalances, OptionByte(f.zeroBalances));
+    SetFieldText(o, OptionsRec::UpperCase, OptionByte(f.upperCase));
+    SetFieldText(o, OptionsRec::Overwrite, OptionByte(f.overwrite));
   }
   if (!AcceptImportFile(field)) return false;
   if (!AcceptFormat(field)) return false;
@@ -434,9 +433,9 @@ int16_t OpenMapFile(const std::string& name, int16_t mode, std::string& desc) {
   MapDescRecord record(kMapRecordLength, '\0');
   if (status == 0 && mode == kSetupFileRead) {
     status = GetMapDesc(map, record);
-    if (status == 0) desc = RTrimAll(DataText(record, MapRec::Description));
+    if (status == 0) desc = RTrimAll(FieldText(record, MapRec::Description));
   } else if (status == 0) {
-    SetDataText(record, MapRec::Description, desc);
+    SetFieldText(record, MapRec::Description, desc);
     status = PutMapDesc(map, record);
   } else if (mode == kSetupFileReadWrite) {
     // A map that cannot be opened is made; each step reports its own failure.
@@ -446,7 +445,7 @@ int16_t OpenMapFile(const std::string& name, int16_t mode, std::string& desc) {
     } else if ((status = OpenCloseMap(0, map, 0)) != 0) {
       MessageBox("Open/Close Map status =" + NumText(status));
     } else {
-      SetDataText(record, MapRec::Description, desc);
+      SetFieldText(record, MapRec::Description, desc);
       status = PutMapDesc(map, record);
       if (status != 0) MessageBox("PutMapDesc status =" + NumText(status));
     }

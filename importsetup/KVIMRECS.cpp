@@ -22,18 +22,6 @@ int WriteAt(int fileNo, long offset, std::string_view bytes) {
 
 }  // namespace
 
-std::string ImportText(std::string_view record, ImportField field) {
-  std::string text(field.width, ' ');
-  for (std::size_t i = 0; i < field.width && field.offset + i < record.size(); ++i)
-    text[i] = record[field.offset + i];
-  return text;
-}
-
-void SetImportText(std::string& record, ImportField field, std::string_view value) {
-  for (std::size_t i = 0; i < field.width && field.offset + i < record.size(); ++i)
-    record[field.offset + i] = i < value.size() ? value[i] : ' ';
-}
-
 char ImportCodeOfKind(char kind) {
   switch (kind) {
     case kKindAccounts:
@@ -98,27 +86,27 @@ int PositionCellIndex(int fieldSlot, CellColumn column) {
 
 int FormatCell(const ImportFormat& slot, int cellIndex) {
   if (cellIndex < 0 || cellIndex >= kPositionCells) return 0;
-  ImportField cell{FormatRec::Positions.offset + static_cast<std::size_t>(cellIndex) * kCellWidth,
+  RecordField cell{FormatRec::Positions.offset + static_cast<std::size_t>(cellIndex) * kCellWidth,
                    kCellWidth};
-  return PositionCellValue(ImportText(slot, cell));
+  return PositionCellValue(FieldText(slot, cell));
 }
 
 void SetFormatCell(ImportFormat& slot, int cellIndex, int value) {
   if (cellIndex < 0 || cellIndex >= kPositionCells) return;
-  ImportField cell{FormatRec::Positions.offset + static_cast<std::size_t>(cellIndex) * kCellWidth,
+  RecordField cell{FormatRec::Positions.offset + static_cast<std::size_t>(cellIndex) * kCellWidth,
                    kCellWidth};
-  SetImportText(slot, cell, PositionCellBytes(value));
+  SetFieldText(slot, cell, PositionCellBytes(value));
 }
 
 char SelectFlag(const ImportFormat& slot, int k) {
   if (k < 1 || k > kSelectFlags) return ' ';
-  return ImportText(slot, {FormatRec::SelectFlags.offset + static_cast<std::size_t>(k) - 1, 1})[0];
+  return FieldText(slot, {FormatRec::SelectFlags.offset + static_cast<std::size_t>(k) - 1, 1})[0];
 }
 
 void SetSelectFlag(ImportFormat& slot, int k, char value) {
   if (k < 1 || k > kSelectFlags) return;
-  SetImportText(slot, {FormatRec::SelectFlags.offset + static_cast<std::size_t>(k) - 1, 1},
-                std::string(1, value));
+  SetFieldText(slot, {FormatRec::SelectFlags.offset + static_cast<std::size_t>(k) - 1, 1},
+               std::string(1, value));
 }
 
 // ---- Format slots -------------------------------------------------------------------------------
@@ -131,8 +119,8 @@ ImportFormat NewFormatSlot() {
 
 ImportFormat PaddingFormatSlot() {
   ImportFormat slot(kImportFormatLength, '\0');
-  SetImportText(slot, FormatRec::ImportCode, std::string(1, kCodeAdjustingEntries));
-  SetImportText(slot, FormatRec::DataType, " ");
+  SetFieldText(slot, FormatRec::ImportCode, std::string(1, kCodeAdjustingEntries));
+  SetFieldText(slot, FormatRec::DataType, " ");
   return slot;
 }
 

@@ -1,8 +1,8 @@
 // The import options and import format records: their fixed layouts, the position cells, and the
 // reading and writing of the options file and of the format files' slots.
 //
-// Both records are byte buffers (std::string) addressed by named fields (ImportField) through
-// ImportText and SetImportText. The options record is the whole options file (85 bytes, no line
+// Both records are byte buffers (std::string) addressed by named fields (RecordField) through
+// FieldText and SetFieldText. The options record is the whole options file (85 bytes, no line
 // end); a format file holds up to three 172-byte format slots, one for each import kind:
 // chart of accounts at offset 0, adjusting entries at 172, YKC map at 344.
 #pragma once
@@ -12,16 +12,7 @@
 #include <string>
 #include <string_view>
 
-// ---- Record bytes -------------------------------------------------------------------------------
-struct ImportField {
-  std::size_t offset;
-  std::size_t width;
-};
-
-// The bytes of a field as stored; bytes outside the record read as blanks.
-std::string ImportText(std::string_view record, ImportField field);
-// Field := value cut or blank-padded to its width; nothing is written outside the record.
-void SetImportText(std::string& record, ImportField field, std::string_view value);
+#include "library/RecordBytes.h"
 
 inline constexpr char kRadioSelected = '\x04';  // a selected radio button
 inline constexpr char kOptionChecked = 'X';     // a checked option
@@ -41,23 +32,23 @@ using ImportOptions = std::string;
 inline constexpr std::size_t kImportOptionsLength = 85;
 
 namespace OptionsRec {
-inline constexpr ImportField FixedColumn{0, 1};     // radio
-inline constexpr ImportField CommaDelimited{1, 1};  // radio
-inline constexpr ImportField ThirdDataType{2, 1};   // never written by the set-up (kept)
-inline constexpr ImportField GreatPlains{3, 1};     // radio, kind C only
-inline constexpr ImportField Reserved4{4, 6};
-inline constexpr ImportField GreatPlainsPeriod{10, 1};  // 'C' current, 'P' prior, 'B' both
-inline constexpr ImportField UpperCase{11, 1};
-inline constexpr ImportField Reserved12{12, 1};
-inline constexpr ImportField SameColumn{13, 1};  // debits and credits in the same column
-inline constexpr ImportField ImportPath{14, 43};
-inline constexpr ImportField ImportFile{57, 12};
-inline constexpr ImportField ZeroBalances{69, 1};
-inline constexpr ImportField Overwrite{70, 1};
-inline constexpr ImportField MapName{71, 6};  // blank = no map
-inline constexpr ImportField FormatOpenExisting{77, 1};
-inline constexpr ImportField FormatName{78, 6};
-inline constexpr ImportField ImportCode{84, 1};  // 'B', 'C', 'D'; blank = Great Plains direct
+inline constexpr RecordField FixedColumn{0, 1};     // radio
+inline constexpr RecordField CommaDelimited{1, 1};  // radio
+inline constexpr RecordField ThirdDataType{2, 1};   // never written by the set-up (kept)
+inline constexpr RecordField GreatPlains{3, 1};     // radio, kind C only
+inline constexpr RecordField Reserved4{4, 6};
+inline constexpr RecordField GreatPlainsPeriod{10, 1};  // 'C' current, 'P' prior, 'B' both
+inline constexpr RecordField UpperCase{11, 1};
+inline constexpr RecordField Reserved12{12, 1};
+inline constexpr RecordField SameColumn{13, 1};  // debits and credits in the same column
+inline constexpr RecordField ImportPath{14, 43};
+inline constexpr RecordField ImportFile{57, 12};
+inline constexpr RecordField ZeroBalances{69, 1};
+inline constexpr RecordField Overwrite{70, 1};
+inline constexpr RecordField MapName{71, 6};  // blank = no map
+inline constexpr RecordField FormatOpenExisting{77, 1};
+inline constexpr RecordField FormatName{78, 6};
+inline constexpr RecordField ImportCode{84, 1};  // 'B', 'C', 'D'; blank = Great Plains direct
 }  // namespace OptionsRec
 
 // A record as a new options file gives it: 85 zero bytes.
@@ -81,13 +72,13 @@ inline constexpr int kPositionCells = 60;
 inline constexpr int kCellsPerSlot = 4;
 
 namespace FormatRec {
-inline constexpr ImportField Reserved0{0, 1};
-inline constexpr ImportField ImportCode{1, 1};  // 'B', 'C', 'D'
-inline constexpr ImportField DataType{2, 1};    // see the kDataType constants; blank/zero = none
-inline constexpr ImportField Reserved3{3, 4};
-inline constexpr ImportField Description{7, 30};
-inline constexpr ImportField SelectFlags{37, 15};
-inline constexpr ImportField Positions{52, 120};
+inline constexpr RecordField Reserved0{0, 1};
+inline constexpr RecordField ImportCode{1, 1};  // 'B', 'C', 'D'
+inline constexpr RecordField DataType{2, 1};    // see the kDataType constants; blank/zero = none
+inline constexpr RecordField Reserved3{3, 4};
+inline constexpr RecordField Description{7, 30};
+inline constexpr RecordField SelectFlags{37, 15};
+inline constexpr RecordField Positions{52, 120};
 }  // namespace FormatRec
 
 inline constexpr char kDataTypeFixed = 'A';

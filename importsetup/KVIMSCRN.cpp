@@ -263,7 +263,7 @@ void CheckFormatName(int16_t nameField, int16_t& field, int16_t& exitCode, FormT
   int16_t fileNo = 0;
   bool read = ReadWriteFormat(fileNo, full, s.kind, kSetupFileRead) == 0;
   if (Chosen(values, f.formatOpen) && read)
-    At(values, f.formatDesc) = RTrimAll(ImportText(s.format, FormatRec::Description));
+    At(values, f.formatDesc) = RTrimAll(FieldText(s.format, FormatRec::Description));
   else
     At(values, f.formatDesc).clear();
   if (fileNo != 0) ReadWriteFormat(fileNo, "", s.kind, kSetupFileRead);
@@ -648,7 +648,7 @@ int16_t ImportList(FormPositions& pos, FormTexts& values, FormTexts& types, int1
     }
   }
   if (Kind() == kKindAdjustingEntries) {
-    bool same = ImportText(SetupState().options, OptionsRec::SameColumn)[0] == kOptionChecked;
+    bool same = FieldText(SetupState().options, OptionsRec::SameColumn)[0] == kOptionChecked;
     auto slotSelected = [&](int slot) {
       int r = RowOfSlot(slot);
       return r != 0 && selected(r);

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-// The state all the steps share. Texts are empty where the Part's items are blank.
+// The state all the steps share. Texts are empty where INSTSPEC.DAT's items are blank.
 struct InstallContext {
   std::string sourceDrive;       // drive letter of the release diskette
   std::string destinationDrive;  // drive letter the product was installed on

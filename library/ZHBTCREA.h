@@ -10,12 +10,7 @@
 #include <string>
 #include <string_view>
 
-// ---- Little-endian integers in byte buffers (records, specifications) -------------------------
-// Offsets are 0-based; nothing is read or written outside the buffer.
-int16_t RecordWord(std::string_view bytes, std::size_t offset);
-void SetRecordWord(std::string& bytes, std::size_t offset, int16_t value);
-int32_t RecordLong(std::string_view bytes, std::size_t offset);
-void SetRecordLong(std::string& bytes, std::size_t offset, int32_t value);
+#include "library/RecordBytes.h"
 
 // ---- The create layout -------------------------------------------------------------------------
 inline constexpr std::size_t kSpecLength = 16;

@@ -68,8 +68,8 @@ void CloseEntity(DataFileHandle& handle) {
 }
 
 bool MarkedBy(const MiscRecord& misc, const std::string& station, const std::string& initials) {
-  return RTrimAll(DataText(misc, MiscRec::InUseStation)) == RTrimAll(station) &&
-         RTrimAll(DataText(misc, MiscRec::InUseOperator)) == RTrimAll(initials);
+  return RTrimAll(FieldText(misc, MiscRec::InUseStation)) == RTrimAll(station) &&
+         RTrimAll(FieldText(misc, MiscRec::InUseOperator)) == RTrimAll(initials);
 }
 
 bool Unmarked(const MiscRecord& misc) {
@@ -82,13 +82,13 @@ int16_t CheckInUse(DataFileHandle& handle, MiscRecord& misc) {
   if (MarkedBy(misc, ThisStation(), initials)) return 0;
   if (!Unmarked(misc)) {
     std::string answer =
-        AskQuestion("Entity file in use by workstation " + DataText(misc, MiscRec::InUseStation) +
-                        " and operator " + DataText(misc, MiscRec::InUseOperator) + ", proceed?",
+        AskQuestion("Entity file in use by workstation " + FieldText(misc, MiscRec::InUseStation) +
+                        " and operator " + FieldText(misc, MiscRec::InUseOperator) + ", proceed?",
                     "YN", "N");
     if (answer != "Y") return kEntityTakeOverDeclined;
   }
-  SetDataText(misc, MiscRec::InUseStation, ThisStation());
-  SetDataText(misc, MiscRec::InUseOperator, initials);
+  SetFieldText(misc, MiscRec::InUseStation, ThisStation());
+  SetFieldText(misc, MiscRec::InUseOperator, initials);
   return PutEntityMP(handle, misc);
 }
 
@@ -106,7 +106,7 @@ int16_t OpenWithInUseCheck(const std::string& id, std::string& federalId) {
   if (status == 0) {
     NameRecord name;
     status = GetEntityNP(handle, name);
-    if (status == 0) federalId = DataText(name, NameRec::FederalId);
+    if (status == 0) federalId = FieldText(name, NameRec::FederalId);
   }
   if (status != 0 && status != kEntityTakeOverDeclined) MessageBox(AccessErrorText(status, id, ""));
   CloseEntity(handle);
@@ -212,17 +212,17 @@ bool ReadMisc(const std::string& id, MiscRecord& misc) {
 
 // An entity that another workstation has in use is deleted only when the user says so.
 bool DeletionAllowed(const std::string& id, const MiscRecord& misc) {
-  std::string station = RTrimAll(DataText(misc, MiscRec::InUseStation));
+  std::string station = RTrimAll(FieldText(misc, MiscRec::InUseStation));
   if (station.empty() || station == RTrimAll(ThisStation())) return true;
   std::string question = "Entity " + RTrimAll(id) + " in use by workstation " + station +
-                         " and operator " + RTrimAll(DataText(misc, MiscRec::InUseOperator)) +
+                         " and operator " + RTrimAll(FieldText(misc, MiscRec::InUseOperator)) +
                          ", delete it?";
   return AskQuestion(question, "YN", "N") == "Y";
 }
 
 // The set of a single entity, when it has one and the user wants it gone too.
 std::string SetToDelete(const MiscRecord& misc) {
-  std::string name = RTrimAll(DataText(misc, MiscRec::AltCodeSet));
+  std::string name = RTrimAll(FieldText(misc, MiscRec::AltCodeSet));
   if (name.empty() || !dos::FileExists(EntityDataDir() + "KF" + name + ".ALT")) return "";
   int16_t top = 8, bottom = 13, left = 23, right = 58;
   int16_t button = DialogBox("Delete Alt Code set " + name + "|for selected entity?",
@@ -301,8 +301,8 @@ int16_t CheckAbEnd(std::string& pendingCode) {
     FatalError("Error occurred accessing the Entity data file for " + id, read,
                "KVSYMENU-CheckAbEnd");
   } else {
-    pendingCode = RTrimAll(DataText(misc, MiscRec::PendingCode));
-    TaxDataFlag() = RTrimAll(DataText(misc, MiscRec::TaxDataFlag));
+    pendingCode = RTrimAll(FieldText(misc, MiscRec::PendingCode));
+    TaxDataFlag() = RTrimAll(FieldText(misc, MiscRec::TaxDataFlag));
   }
   return OpenCloseEntity(btr::kOpClose, handle, "", 0);
 }
@@ -440,8 +440,8 @@ int16_t ClearLastEntity(std::string_view) {
       FatalError("Error occurred accessing the Entity data file for " + id, read,
                  "KVSYMENU-ClearLastEntity");
     } else if (read == 0 && MarkedBy(misc, ThisStation(), GetSysCtl(SysField::OperatorInitials))) {
-      SetDataText(misc, MiscRec::InUseStation, "");
-      SetDataText(misc, MiscRec::InUseOperator, "");
+      SetFieldText(misc, MiscRec::InUseStation, "");
+      SetFieldText(misc, MiscRec::InUseOperator, "");
       status = PutEntityMP(handle, misc);
     }
     CloseEntity(handle);

@@ -157,7 +157,7 @@ bool MarkTaxDataExported(const std::string& id) {
   if (status != 0) {
     FatalError("Error reading Entity Misc File.Recover Entity." + id, status, kCheckSpecProcName);
   } else {
-    SetDataText(misc, MiscRec::TaxDataFlag, "Y");
+    SetFieldText(misc, MiscRec::TaxDataFlag, "Y");
     status = PutEntityMP(handle, misc);
     if (status != 0)
       FatalError("Error writing to Entity File.  Recover Entity." + id, status, kCheckSpecProcName);

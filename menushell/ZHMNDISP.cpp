@@ -182,10 +182,7 @@ void SetMenuRecordWord(std::string& record, MenuRecordField field, int16_t value
 }
 
 std::string MenuRecordText(std::string_view record, MenuRecordField field) {
-  if (field.offset >= record.size()) return std::string(field.width, ' ');
-  std::string text(record.substr(field.offset, field.width));
-  text.resize(field.width, ' ');
-  return text;
+  return FieldText(record, field);
 }
 
 void SetMenuRecordText(std::string& record, MenuRecordField field, std::string_view value) {

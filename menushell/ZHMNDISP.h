@@ -15,15 +15,13 @@
 #include <string>
 #include <string_view>
 
+#include "library/RecordBytes.h"
 #include "menushell/ZHSYPCTL.h"
 
 // ---- The record ---------------------------------------------------------------------------------
-// One field of a menu record: its 0-based offset and width in bytes. Integers are 16-bit
+// Fields of a menu record (RecordField: 0-based offset and width in bytes). Integers are 16-bit
 // little-endian; texts are blank-padded.
-struct MenuRecordField {
-  std::size_t offset;
-  std::size_t width;
-};
+using MenuRecordField = RecordField;
 
 namespace MenuRec {
 inline constexpr MenuRecordField Type{0, 1};    // "0" for options and processes

@@ -45,26 +45,26 @@ TEST_F(AltCodeTest, NewSetInAMissingNestedDirectoryHoldsOnlyItsHeader) {
 TEST_F(AltCodeTest, WritingOneKeyTwiceLeavesOneRecordWithItsId) {
   CreateAndOpen();
   AltCodeRecord first = Line("12345", "A01", "Cash");
-  ASSERT_EQ(WriteAltRecord(handle, first, DataText(first, AltRec::LookupKey)), 0);
+  ASSERT_EQ(WriteAltRecord(handle, first, FieldText(first, AltRec::LookupKey)), 0);
   AltCodeRecord other = Line("22222", "B02", "Receivables");
-  ASSERT_EQ(WriteAltRecord(handle, other, DataText(other, AltRec::LookupKey)), 0);
-  std::string id = RecordWithKey(kSet, 72, DataText(first, KeyedRec::Key)).substr(0, 4);
+  ASSERT_EQ(WriteAltRecord(handle, other, FieldText(other, AltRec::LookupKey)), 0);
+  std::string id = RecordWithKey(kSet, 72, FieldText(first, KeyedRec::Key)).substr(0, 4);
 
   AltCodeRecord again = Line("12345", "A01", "Cash on hand");
-  ASSERT_EQ(WriteAltRecord(handle, again, DataText(again, AltRec::LookupKey)), 0);
+  ASSERT_EQ(WriteAltRecord(handle, again, FieldText(again, AltRec::LookupKey)), 0);
   std::vector<std::string> records = Records(kSet, 72);
   EXPECT_EQ(records.size(), 3u);
-  std::string stored = RecordWithKey(kSet, 72, DataText(first, KeyedRec::Key));
+  std::string stored = RecordWithKey(kSet, 72, FieldText(first, KeyedRec::Key));
   EXPECT_EQ(stored.substr(0, 4), id);
-  EXPECT_EQ(RTrimAll(DataText(stored, AltRec::Description)), "Cash on hand");
-  EXPECT_EQ(DataText(stored, AltRec::KeyBlanks), "  ");
+  EXPECT_EQ(RTrimAll(FieldText(stored, AltRec::Description)), "Cash on hand");
+  EXPECT_EQ(FieldText(stored, AltRec::KeyBlanks), "  ");
 
   // Reads by relation, short and long buffer alike.
   AltCodeRecord read = NewAltCodeRecord(kAltLineKind, "12345", "", "A01", "", "");
   ASSERT_EQ(GetAltCode(handle, read, "=", 0), 0);
   EXPECT_EQ(read, stored);
   ASSERT_EQ(GetAltCodeLong(handle, read, "+", 0), 0);
-  EXPECT_EQ(DataText(read, AltRec::CodeA), "22222");
+  EXPECT_EQ(FieldText(read, AltRec::CodeA), "22222");
   EXPECT_EQ(read.size(), 72u);
   EXPECT_EQ(GetAltCode(handle, read, "+", 0), kBtrEndOfFile);
 }

@@ -98,10 +98,10 @@ TEST_F(EntityMasterTest, PutEntityMPTakesBytes21To63AndKeepsTheFilesTotals) {
   MiscRecord mine;
   ASSERT_EQ(GetEntityMP(handle, mine), 0);
   std::string id = mine.substr(0, 4);
-  SetDataText(mine, MiscRec::PendingCode, "P");
-  SetDataText(mine, MiscRec::InUseStation, "02");
-  SetDataText(mine, MiscRec::InUseOperator, "XYZ");
-  SetDataText(mine, MiscRec::AltCodeSet, "SET001");
+  SetFieldText(mine, MiscRec::PendingCode, "P");
+  SetFieldText(mine, MiscRec::InUseStation, "02");
+  SetFieldText(mine, MiscRec::InUseOperator, "XYZ");
+  SetFieldText(mine, MiscRec::AltCodeSet, "SET001");
   mine.replace(64, 52, std::string(52, '9'));  // never taken from the caller
   ASSERT_EQ(PutEntityMP(handle, mine), 0);
 
@@ -118,12 +118,12 @@ TEST_F(EntityMasterTest, PutEntityNPClearsTheEngineFlagsAndKeepsTheFields) {
   NameRecord name;
   ASSERT_EQ(GetEntityNP(handle, name), 0);
   EXPECT_EQ(name.substr(96, 11), Zeros(11));  // the flags have no place in the caller's record
-  SetDataText(name, NameRec::Line1, "Acme Widgets");
+  SetFieldText(name, NameRec::Line1, "Acme Widgets");
   name.replace(96, 2, "**");
   ASSERT_EQ(PutEntityNP(handle, name), 0);
   std::string stored = RecordWithKey(kFile, 116, Key("NP"));
   EXPECT_EQ(stored.substr(96, 11), Zeros(11));
-  EXPECT_EQ(DataText(stored, NameRec::Line1), "Acme Widgets" + std::string(18, ' '));
+  EXPECT_EQ(FieldText(stored, NameRec::Line1), "Acme Widgets" + std::string(18, ' '));
 }
 
 TEST_F(EntityMasterTest, FederalIdReadsBackAsNineDigits) {
@@ -136,11 +136,11 @@ TEST_F(EntityMasterTest, FederalIdReadsBackAsNineDigits) {
   };
   for (const Case& c : cases) {
     NameRecord name = NewEntityRecord(EntityKind::Name);
-    SetDataText(name, NameRec::FederalId, c.stored);
-    if (c.stored == Zeros(9)) FillData(name, NameRec::FederalId, '\0');
+    SetFieldText(name, NameRec::FederalId, c.stored);
+    if (c.stored == Zeros(9)) FillField(name, NameRec::FederalId, '\0');
     ASSERT_EQ(PutEntityNP(handle, name), 0);
     ASSERT_EQ(GetEntityNP(handle, name), 0);
-    EXPECT_EQ(DataText(name, NameRec::FederalId), c.read) << "stored '" << c.stored << "'";
+    EXPECT_EQ(FieldText(name, NameRec::FederalId), c.read) << "stored '" << c.stored << "'";
   }
 }
 
@@ -186,30 +186,30 @@ TEST_F(EntityMasterTest, CreateThatCannotFinishLeavesNoFile) {
 TEST_F(EntityMasterTest, KeyedKindsAreUpdatedByKeyAndReadByRelation) {
   CreateAndOpen();
   AccountRecord account = NewEntityRecord(EntityKind::Account, "1000");
-  SetDataText(account, AccountRec::Description, "Cash");
+  SetFieldText(account, AccountRec::Description, "Cash");
   ASSERT_EQ(PutEntityRecC(handle, account), 0);
   AccountRecord second = NewEntityRecord(EntityKind::Account, "2000");
   ASSERT_EQ(PutEntityRecC(handle, second), 0);
-  SetDataText(account, AccountRec::Description, "Cash in bank");
+  SetFieldText(account, AccountRec::Description, "Cash in bank");
   ASSERT_EQ(PutEntityRecC(handle, account), 0);
   EXPECT_EQ(Records(kFile, 116).size(), 5u);
 
   AccountRecord read = NewEntityRecord(EntityKind::Account, "1000");
   ASSERT_EQ(GetEntityRecC(handle, read, "=", 0), 0);
-  EXPECT_EQ(RTrimAll(DataText(read, AccountRec::Description)), "Cash in bank");
+  EXPECT_EQ(RTrimAll(FieldText(read, AccountRec::Description)), "Cash in bank");
   ASSERT_EQ(GetEntityRecC(handle, read, ">", 0), 0);
-  EXPECT_EQ(RTrimAll(DataText(read, KeyedRec::KeyId)), "2000");
+  EXPECT_EQ(RTrimAll(FieldText(read, KeyedRec::KeyId)), "2000");
   EXPECT_EQ(GetEntityRecC(handle, read, "?", 0), kBtrStatusBase + btr::kInvalidOperation);
 
   // A leg of an existing key updates the first leg of that key.
   EntryLegRecord leg = NewEntityRecord(EntityKind::LegCurrent, "REF001");
-  SetDataText(leg, EntryLegRec::LegKind, "A");
+  SetFieldText(leg, EntryLegRec::LegKind, "A");
   ASSERT_EQ(PutEntityRecA(handle, leg), 0);
-  SetDataText(leg, EntryLegRec::LegKind, "T");
+  SetFieldText(leg, EntryLegRec::LegKind, "T");
   ASSERT_EQ(PutEntityRecA(handle, leg), 0);
   EntryLegRecord legRead = NewEntityRecord(EntityKind::LegCurrent, "REF001");
   ASSERT_EQ(GetEntityRecA(handle, legRead, "=", 0), 0);
-  EXPECT_EQ(DataText(legRead, EntryLegRec::LegKind), "T");
+  EXPECT_EQ(FieldText(legRead, EntryLegRec::LegKind), "T");
   EXPECT_EQ(Records(kFile, 116).size(), 6u);
 }
 

@@ -34,12 +34,12 @@ TEST_F(MapsListsTablesTest, NewMapHoldsItsDescriptionAndEntriesKeepOneRecordPerK
 
   ASSERT_EQ(OpenCloseMap(0, handle, 0), 0);
   MapDescRecord desc(51, '\0');
-  SetDataText(desc, MapRec::Description, "Client chart");
+  SetFieldText(desc, MapRec::Description, "Client chart");
   ASSERT_EQ(PutMapDesc(handle, desc), 0);
-  SetDataText(desc, MapRec::Description, "Client chart 1997");
+  SetFieldText(desc, MapRec::Description, "Client chart 1997");
   ASSERT_EQ(PutMapDesc(handle, desc), 0);
   ASSERT_EQ(GetMapDesc(handle, desc), 0);
-  EXPECT_EQ(RTrimAll(DataText(desc, MapRec::Description)), "Client chart 1997");
+  EXPECT_EQ(RTrimAll(FieldText(desc, MapRec::Description)), "Client chart 1997");
   EXPECT_EQ(desc.substr(0, 4), records[0].substr(0, 4));
 
   ASSERT_EQ(PutMapEntry(handle, NewMapEntry("1000-CASH", "00100", "A01")), 0);
@@ -50,8 +50,8 @@ TEST_F(MapsListsTablesTest, NewMapHoldsItsDescriptionAndEntriesKeepOneRecordPerK
   MapEntryRecord entry = NewMapEntry("1000-CASH", "", "");
   ASSERT_EQ(GetMapEntry(handle, entry, "=", 0), 0);
   EXPECT_EQ(entry.substr(0, 4), id);
-  EXPECT_EQ(DataText(entry, MapRec::Ykc) + DataText(entry, MapRec::AltCode), "00110A02");
-  EXPECT_EQ(DataText(entry, MapRec::Filler), std::string(22, ' '));
+  EXPECT_EQ(FieldText(entry, MapRec::Ykc) + FieldText(entry, MapRec::AltCode), "00110A02");
+  EXPECT_EQ(FieldText(entry, MapRec::Filler), std::string(22, ' '));
 }
 
 TEST_F(MapsListsTablesTest, ReportListLinesKeepTheirIdAndByte61) {
@@ -61,27 +61,27 @@ TEST_F(MapsListsTablesTest, ReportListLinesKeepTheirIdAndByte61) {
   ASSERT_EQ(OpenCloseAutoReportFile(0, handle, "", 0), 0);
 
   AutoReportRecord line = NewAutoReportRecord(7);
-  SetDataText(line, AutoReportRec::ReportType, "E1");
-  SetDataText(line, AutoReportRec::Byte61, "Z");
-  std::string key = DataText(line, KeyedRec::Key);
+  SetFieldText(line, AutoReportRec::ReportType, "E1");
+  SetFieldText(line, AutoReportRec::Byte61, "Z");
+  std::string key = FieldText(line, KeyedRec::Key);
   EXPECT_EQ(key, "PA007" + std::string(12, ' '));
   ASSERT_EQ(WriteAutoReportRecord(handle, line, key), 0);
   std::string stored = RecordWithKey(kList, 62, key);
-  EXPECT_EQ(DataText(stored, AutoReportRec::Byte61), "0");
+  EXPECT_EQ(FieldText(stored, AutoReportRec::Byte61), "0");
 
   // Byte 61 as another program left it survives a re-save.
   AutoReportRecord raw = stored;
   ASSERT_EQ(ReadAutoReportRecord(handle, raw, btr::kOpGetEqual, 0), 0);
-  SetDataText(raw, AutoReportRec::Byte61, "7");
+  SetFieldText(raw, AutoReportRec::Byte61, "7");
   ASSERT_EQ(WriteDataRecord(handle, btr::kOpUpdate, raw), 0);
-  SetDataText(line, AutoReportRec::ReportType, "M1");
-  SetDataText(line, AutoReportRec::Byte61, "Z");
+  SetFieldText(line, AutoReportRec::ReportType, "M1");
+  SetFieldText(line, AutoReportRec::Byte61, "Z");
   ASSERT_EQ(WriteAutoReportRecord(handle, line, key), 0);
   std::vector<std::string> records = Records(kList, 62);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].substr(0, 4), stored.substr(0, 4));
-  EXPECT_EQ(DataText(records[0], AutoReportRec::ReportType), "M1");
-  EXPECT_EQ(DataText(records[0], AutoReportRec::Byte61), "7");
+  EXPECT_EQ(FieldText(records[0], AutoReportRec::ReportType), "M1");
+  EXPECT_EQ(FieldText(records[0], AutoReportRec::Byte61), "7");
 
   AutoReportRecord scratch;
   EXPECT_EQ(DeleteAutoReportRecord(handle, scratch, "PA999" + std::string(12, ' ')), 0);
@@ -112,8 +112,8 @@ TEST_F(MapsListsTablesTest, TableReadsByRelationAndKeyOnly) {
   ASSERT_EQ(OpenCloseDataFile(0, table, 0, 0), 0);
   for (const char* ykc : {"00100", "00200", "00300"}) {
     YkcTableRecord r = NewYkcTableRecord("A", ykc);
-    SetDataText(r, YkcRec::Description, std::string("Line ") + ykc);
-    std::string key = DataText(r, YkcRec::Key);
+    SetFieldText(r, YkcRec::Description, std::string("Line ") + ykc);
+    std::string key = FieldText(r, YkcRec::Key);
     int16_t length = 128;
     ASSERT_EQ(BtrieveFar(btr::kOpInsert, table.slot, r, length, key, 1), 0);
   }
@@ -127,16 +127,16 @@ TEST_F(MapsListsTablesTest, TableReadsByRelationAndKeyOnly) {
   YkcTableRecord record = NewYkcTableRecord("A", "00200");
   record[4] = 'x';  // the reader puts "T" there itself
   ASSERT_EQ(ReadYkcTableRecord(slot, record, "=", 0, ""), 0);
-  EXPECT_EQ(RTrimAll(DataText(record, YkcRec::Description)), "Line 00200");
+  EXPECT_EQ(RTrimAll(FieldText(record, YkcRec::Description)), "Line 00200");
   ASSERT_EQ(ReadYkcTableRecord(slot, record, "+", 0, ""), 0);
-  EXPECT_EQ(DataText(record, YkcRec::Ykc), "00300");
+  EXPECT_EQ(FieldText(record, YkcRec::Ykc), "00300");
 
   YkcTableRecord keyOnly = NewYkcTableRecord("A", "00150");
   ASSERT_EQ(ReadYkcTableRecord(slot, keyOnly, ">=", 0, "K"), 0);
-  EXPECT_EQ(DataText(keyOnly, YkcRec::Ykc), "00200");
-  EXPECT_EQ(DataText(keyOnly, YkcRec::Description), Zeros(35));
+  EXPECT_EQ(FieldText(keyOnly, YkcRec::Ykc), "00200");
+  EXPECT_EQ(FieldText(keyOnly, YkcRec::Description), Zeros(35));
   EXPECT_EQ(ReadYkcTableRecord(slot, keyOnly, ">", 0, "K"), 0);
-  EXPECT_EQ(DataText(keyOnly, YkcRec::Ykc), "00300");
+  EXPECT_EQ(FieldText(keyOnly, YkcRec::Ykc), "00300");
 
   ASSERT_EQ(OpenCloseYkcTable(0, slot, name, 1), 0);
   EXPECT_EQ(slot, 0);

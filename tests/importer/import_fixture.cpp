@@ -161,33 +161,33 @@ Account ReadAccount(const std::string& r, int decimals) {
 ImportOptions OptionsRecord(const Options& o) {
   ImportOptions record = NewImportOptions();
   const std::string radio(1, kRadioSelected), check(1, kOptionChecked);
-  if (o.dataType == 'F') SetImportText(record, OptionsRec::FixedColumn, radio);
-  if (o.dataType == 'C') SetImportText(record, OptionsRec::CommaDelimited, radio);
+  if (o.dataType == 'F') SetFieldText(record, OptionsRec::FixedColumn, radio);
+  if (o.dataType == 'C') SetFieldText(record, OptionsRec::CommaDelimited, radio);
   if (o.dataType == 'G') {
-    SetImportText(record, OptionsRec::GreatPlains, radio);
-    SetImportText(record, OptionsRec::GreatPlainsPeriod, std::string(1, o.greatPlainsYear));
+    SetFieldText(record, OptionsRec::GreatPlains, radio);
+    SetFieldText(record, OptionsRec::GreatPlainsPeriod, std::string(1, o.greatPlainsYear));
   }
-  SetImportText(record, OptionsRec::UpperCase, o.upperCase ? check : " ");
-  SetImportText(record, OptionsRec::SameColumn, o.sameColumn ? check : " ");
-  SetImportText(record, OptionsRec::ImportPath, o.path);
-  SetImportText(record, OptionsRec::ImportFile, o.file);
-  SetImportText(record, OptionsRec::ZeroBalances, o.zeroBalances ? check : " ");
-  SetImportText(record, OptionsRec::Overwrite, o.overwrite ? check : " ");
-  SetImportText(record, OptionsRec::MapName, o.mapName);
+  SetFieldText(record, OptionsRec::UpperCase, o.upperCase ? check : " ");
+  SetFieldText(record, OptionsRec::SameColumn, o.sameColumn ? check : " ");
+  SetFieldText(record, OptionsRec::ImportPath, o.path);
+  SetFieldText(record, OptionsRec::ImportFile, o.file);
+  SetFieldText(record, OptionsRec::ZeroBalances, o.zeroBalances ? check : " ");
+  SetFieldText(record, OptionsRec::Overwrite, o.overwrite ? check : " ");
+  SetFieldText(record, OptionsRec::MapName, o.mapName);
   if (o.dataType != 'G') {
-    SetImportText(record, OptionsRec::FormatOpenExisting, radio);
-    SetImportText(record, OptionsRec::FormatName, o.formatName);
+    SetFieldText(record, OptionsRec::FormatOpenExisting, radio);
+    SetFieldText(record, OptionsRec::FormatName, o.formatName);
   }
   char code = o.dataType == 'G' ? ' ' : ImportCodeOfKind(o.kind);
-  SetImportText(record, OptionsRec::ImportCode, std::string(1, code));
+  SetFieldText(record, OptionsRec::ImportCode, std::string(1, code));
   return record;
 }
 
 ImportFormat FormatSlot(char dataType, const std::vector<SlotPositions>& slots) {
   ImportFormat slot = NewFormatSlot();
-  SetImportText(slot, FormatRec::DataType,
-                std::string(1, dataType == 'C' ? kDataTypeComma : kDataTypeFixed));
-  SetImportText(slot, FormatRec::Description, "Test format");
+  SetFieldText(slot, FormatRec::DataType,
+               std::string(1, dataType == 'C' ? kDataTypeComma : kDataTypeFixed));
+  SetFieldText(slot, FormatRec::Description, "Test format");
   for (const SlotPositions& p : slots) {
     SetFormatCell(slot, PositionCellIndex(p.slot, CellColumn::kCurrentBegin), p.currentBegin);
     SetFormatCell(slot, PositionCellIndex(p.slot, CellColumn::kCurrentEnd), p.currentEnd);
@@ -258,7 +258,7 @@ void ImportTest::WriteOptions(const Options& options) {
 
 void ImportTest::WriteFormat(char kind, char dataType, const std::vector<SlotPositions>& slots) {
   ImportFormat slot = FormatSlot(dataType, slots);
-  SetImportText(slot, FormatRec::ImportCode, std::string(1, ImportCodeOfKind(kind)));
+  SetFieldText(slot, FormatRec::ImportCode, std::string(1, ImportCodeOfKind(kind)));
   int fileNo = dos::FreeFile();
   ASSERT_EQ(dos::Open(fileNo, kFormatFile, dos::kModeBinary), 0);
   EXPECT_EQ(WriteFormatSlot(fileNo, kind, slot), 0);

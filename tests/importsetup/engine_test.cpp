@@ -97,7 +97,7 @@ class ImportFromMenuTest : public tbsetup::SetupTest {
     ASSERT_EQ(OpenCloseEntity(0, entity, EntityFileName("ACME01"), 0), 0);
     NameRecord np = NewEntityRecord(EntityKind::Name);
     ASSERT_EQ(GetEntityNP(entity, np), 0);
-    SetDataText(np, NameRec::FederalId, "123456789");
+    SetFieldText(np, NameRec::FederalId, "123456789");
     ASSERT_EQ(PutEntityNP(entity, np), 0);
     OpenCloseEntity(1, entity, "", 0);
     for (const char* name : {"KVIMRULE.TBL", "QXCTABLE.BTV"})

@@ -34,18 +34,18 @@ TEST(FormatSlotTest, CellsAndSelectFlagsByFieldSlot) {
   ImportFormat slot = NewFormatSlot();
   ASSERT_EQ(slot.size(), kImportFormatLength);
   for (int cell = 0; cell < kPositionCells; ++cell) EXPECT_EQ(FormatCell(slot, cell), 0);
-  EXPECT_EQ(ImportText(slot, {52, 2}), Bytes({0x00, 0x0F}));
+  EXPECT_EQ(FieldText(slot, {52, 2}), Bytes({0x00, 0x0F}));
   // Account number in columns 1 to 10; a comma-delimited balance in fields 4 and 5.
   SetFormatCell(slot, PositionCellIndex(1, CellColumn::kCurrentBegin), 1);
   SetFormatCell(slot, PositionCellIndex(1, CellColumn::kCurrentEnd), 10);
   SetFormatCell(slot, PositionCellIndex(1, CellColumn::kPriorBegin), kPositionNotApplicable);
   SetFormatCell(slot, PositionCellIndex(1, CellColumn::kPriorEnd), kPositionNotApplicable);
-  EXPECT_EQ(ImportText(slot, {52, 8}), Bytes({0x00, 0x1F, 0x01, 0x0F, 0x09, 0x9D, 0x09, 0x9D}));
+  EXPECT_EQ(FieldText(slot, {52, 8}), Bytes({0x00, 0x1F, 0x01, 0x0F, 0x09, 0x9D, 0x09, 0x9D}));
   SetFormatCell(slot, PositionCellIndex(4, CellColumn::kCurrentBegin), 4);
   SetFormatCell(slot, PositionCellIndex(4, CellColumn::kCurrentEnd), kPositionNotApplicable);
   SetFormatCell(slot, PositionCellIndex(4, CellColumn::kPriorBegin), 5);
   SetFormatCell(slot, PositionCellIndex(4, CellColumn::kPriorEnd), kPositionNotApplicable);
-  EXPECT_EQ(ImportText(slot, {52 + 3 * 8, 8}),
+  EXPECT_EQ(FieldText(slot, {52 + 3 * 8, 8}),
             Bytes({0x00, 0x4F, 0x09, 0x9D, 0x00, 0x5F, 0x09, 0x9D}));
   EXPECT_EQ(PositionCellIndex(15, CellColumn::kPriorEnd), 59);
   EXPECT_EQ(PositionCellIndex(16, CellColumn::kCurrentBegin), -1);
@@ -69,9 +69,9 @@ class ImportFilesTest : public tbcore::CoreTest {
   }
   ImportFormat Marked(char code) {
     ImportFormat slot = NewFormatSlot();
-    SetImportText(slot, FormatRec::ImportCode, std::string(1, code));
-    SetImportText(slot, FormatRec::DataType, "A");
-    SetImportText(slot, FormatRec::Description, std::string("slot ") + code);
+    SetFieldText(slot, FormatRec::ImportCode, std::string(1, code));
+    SetFieldText(slot, FormatRec::DataType, "A");
+    SetFieldText(slot, FormatRec::Description, std::string("slot ") + code);
     return slot;
   }
 };
@@ -80,10 +80,10 @@ TEST_F(ImportFilesTest, TheOptionsFileIsTheRecordAndNothingElse) {
   EXPECT_EQ(OptionsFileName(), "C:\\TB\\DATA\\KVIMPT01.OPT");
   ImportOptions options = NewImportOptions();
   EXPECT_EQ(options, std::string(85, '\0'));
-  SetImportText(options, OptionsRec::GreatPlains, std::string(1, kRadioSelected));
-  SetImportText(options, OptionsRec::ImportPath, "C:\\DATA\\");
-  SetImportText(options, OptionsRec::ImportFile, "GLACCT.DAT");
-  SetImportText(options, OptionsRec::ImportCode, " ");
+  SetFieldText(options, OptionsRec::GreatPlains, std::string(1, kRadioSelected));
+  SetFieldText(options, OptionsRec::ImportPath, "C:\\DATA\\");
+  SetFieldText(options, OptionsRec::ImportFile, "GLACCT.DAT");
+  SetFieldText(options, OptionsRec::ImportCode, " ");
   int fileNo = OpenBinary(OptionsFileName());
   ASSERT_EQ(WriteOptionsRecord(fileNo, options), 0);
   dos::Close(fileNo);

@@ -153,9 +153,9 @@ class SetupTest : public tbutil::UtilityTest {
   void MakeFormat(const std::string& name, char kind, char dataType, const std::string& desc,
                   const std::vector<SlotCells>& cells, const std::string& flags = "") {
     ImportFormat slot = NewFormatSlot();
-    SetImportText(slot, FormatRec::ImportCode, std::string(1, ImportCodeOfKind(kind)));
-    SetImportText(slot, FormatRec::DataType, std::string(1, dataType));
-    SetImportText(slot, FormatRec::Description, desc);
+    SetFieldText(slot, FormatRec::ImportCode, std::string(1, ImportCodeOfKind(kind)));
+    SetFieldText(slot, FormatRec::DataType, std::string(1, dataType));
+    SetFieldText(slot, FormatRec::Description, desc);
     for (size_t k = 0; k < flags.size(); ++k)
       SetSelectFlag(slot, static_cast<int>(k) + 1, flags[k]);
     for (const SlotCells& c : cells) {
@@ -177,7 +177,7 @@ class SetupTest : public tbutil::UtilityTest {
     ASSERT_EQ(CreateMap(0, map, 0), 0);
     ASSERT_EQ(OpenCloseMap(0, map, 0), 0);
     MapDescRecord record(kMapRecordLength, '\0');
-    SetDataText(record, MapRec::Description, desc);
+    SetFieldText(record, MapRec::Description, desc);
     ASSERT_EQ(PutMapDesc(map, record), 0);
     OpenCloseMap(1, map, 0);
   }
@@ -192,7 +192,7 @@ class SetupTest : public tbutil::UtilityTest {
     MapDescRecord record;
     if (SetHandleName(map, MapPath(name)) == 0 && OpenCloseMap(0, map, 0) == 0 &&
         GetMapDesc(map, record) == 0)
-      desc = RTrimAll(DataText(record, MapRec::Description));
+      desc = RTrimAll(FieldText(record, MapRec::Description));
     if (map.slot != 0) OpenCloseMap(1, map, 0);
     ResetRecordManager();
     return desc;

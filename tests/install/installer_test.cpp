@@ -27,7 +27,7 @@ TEST_F(Installer, CommandLineAndTheSpecificationFile) {
       {"", "Enter", 9, nullptr},
       {"BCC", "", 124, "B:\\INSTSPEC.DAT File Not Found"},  // no prompt for the empty drive
       {"BCC", "Enter", 9, nullptr},
-      {"AC", "", 0, nullptr},   // no mode: the specification is checked, nothing configured
+      {"AC", "", 0, nullptr},   // no mode: INSTSPEC.DAT is checked, nothing configured
       {"ACX", "", 0, nullptr},  // a mode other than C
   };
   for (const Case& c : cases) {

@@ -61,14 +61,14 @@ inline void InstallEntity(const std::string& id, const EntityMarks& marks = {}) 
   ASSERT_EQ(OpenCloseEntity(200, handle, "C:\\TB\\DATA\\KV" + id + ".MST", 0), 0);
   MiscRecord misc;
   ASSERT_EQ(GetEntityMP(handle, misc), 0);
-  SetDataText(misc, MiscRec::InUseStation, marks.station);
-  SetDataText(misc, MiscRec::InUseOperator, marks.initials);
-  SetDataText(misc, MiscRec::PendingCode, marks.pendingCode);
-  SetDataText(misc, MiscRec::AltCodeSet, marks.altCodeSet);
+  SetFieldText(misc, MiscRec::InUseStation, marks.station);
+  SetFieldText(misc, MiscRec::InUseOperator, marks.initials);
+  SetFieldText(misc, MiscRec::PendingCode, marks.pendingCode);
+  SetFieldText(misc, MiscRec::AltCodeSet, marks.altCodeSet);
   ASSERT_EQ(PutEntityMP(handle, misc), 0);
   NameRecord name;
   ASSERT_EQ(GetEntityNP(handle, name), 0);
-  SetDataText(name, NameRec::FederalId, marks.federalId);
+  SetFieldText(name, NameRec::FederalId, marks.federalId);
   ASSERT_EQ(PutEntityNP(handle, name), 0);
   OpenCloseEntity(1, handle, "", 0);
   detail::End();
@@ -91,9 +91,9 @@ inline MiscView ReadMisc(const std::string& id) {
   MiscRecord misc;
   if (OpenCloseEntity(200, handle, "C:\\TB\\DATA\\KV" + id + ".MST", btr::kModeReadOnly) == 0 &&
       GetEntityMP(handle, misc) == 0) {
-    view.station = DataText(misc, MiscRec::InUseStation);
-    view.initials = DataText(misc, MiscRec::InUseOperator);
-    view.pendingCode = DataText(misc, MiscRec::PendingCode);
+    view.station = FieldText(misc, MiscRec::InUseStation);
+    view.initials = FieldText(misc, MiscRec::InUseOperator);
+    view.pendingCode = FieldText(misc, MiscRec::PendingCode);
   }
   if (handle.slot != 0) OpenCloseEntity(1, handle, "", 0);
   detail::End();

@@ -16,8 +16,8 @@ int main() {
   if (OpenCloseEntity(200, handle, "", 0) == 0) {
     MiscRecord misc;
     if (GetEntityMP(handle, misc) == 0) {
-      outcome = "pending " + DataText(misc, MiscRec::PendingCode);
-      SetDataText(misc, MiscRec::PendingCode, "");
+      outcome = "pending " + FieldText(misc, MiscRec::PendingCode);
+      SetFieldText(misc, MiscRec::PendingCode, "");
       if (PutEntityMP(handle, misc) != 0) outcome += ", not cleared";
     }
     OpenCloseEntity(1, handle, "", 0);

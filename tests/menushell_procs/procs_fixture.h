@@ -31,7 +31,7 @@ inline void SetTaxDataFlag(const std::string& id, const std::string& flag) {
   ASSERT_EQ(OpenCloseEntity(btr::kOpOpen, handle, EntityFile(id), 0), 0) << id;
   MiscRecord misc;
   ASSERT_EQ(GetEntityMP(handle, misc), 0);
-  SetDataText(misc, MiscRec::TaxDataFlag, flag);
+  SetFieldText(misc, MiscRec::TaxDataFlag, flag);
   ASSERT_EQ(PutEntityMP(handle, misc), 0);
   OpenCloseEntity(btr::kOpClose, handle, "", 0);
   tbentityshell::detail::End();
@@ -44,7 +44,7 @@ inline std::string TaxDataFlagOf(const std::string& id) {
   std::string flag = "?";
   if (OpenCloseEntity(btr::kOpOpen, handle, EntityFile(id), btr::kModeReadOnly) == 0 &&
       GetEntityMP(handle, misc) == 0) {
-    flag = RTrimAll(DataText(misc, MiscRec::TaxDataFlag));
+    flag = RTrimAll(FieldText(misc, MiscRec::TaxDataFlag));
   }
   if (handle.slot != 0) OpenCloseEntity(btr::kOpClose, handle, "", 0);
   tbentityshell::detail::End();

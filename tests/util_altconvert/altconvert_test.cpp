@@ -51,10 +51,11 @@ class ConversionTest : public UtilityTest {
   static std::vector<std::string> SetLines(const std::string& name) {
     std::vector<std::string> lines;
     for (const std::string& r : Records(name, kAltRecordLength)) {
-      if (DataText(r, AltRec::Kind) != kAltLineKind) continue;
-      lines.push_back(DataText(r, AltRec::CodeA) + "/" + DataText(r, AltRec::CodeB) + "/" +
-                      DataText(r, AltRec::CodeC) + "/" +
-                      RTrimAll(DataText(r, AltRec::Description)) + "/" + DataText(r, AltRec::Flag));
+      if (FieldText(r, AltRec::Kind) != kAltLineKind) continue;
+      lines.push_back(FieldText(r, AltRec::CodeA) + "/" + FieldText(r, AltRec::CodeB) + "/" +
+                      FieldText(r, AltRec::CodeC) + "/" +
+                      RTrimAll(FieldText(r, AltRec::Description)) + "/" +
+                      FieldText(r, AltRec::Flag));
     }
     std::sort(lines.begin(), lines.end());
     return lines;
@@ -92,8 +93,8 @@ TEST_F(ConversionTest, EachMarkedSetIsCopiedWithItsYkcsConvertedByTheTable) {
             (std::vector<std::string>{"10110/     /B01/Cash/1"}));
   std::vector<std::string> records = Records(std::string(kCurrent) + "KFSET001.ALT", 72);
   ASSERT_FALSE(records.empty());
-  EXPECT_EQ(DataText(records[0], AltRec::Kind), kAltHeaderKind);
-  EXPECT_EQ(DataText(records[0], AltRec::Description), std::string(50, '\0'));
+  EXPECT_EQ(FieldText(records[0], AltRec::Kind), kAltHeaderKind);
+  EXPECT_EQ(FieldText(records[0], AltRec::Description), std::string(50, '\0'));
   // The prior-year set is as it was.
   EXPECT_EQ(SetLines(std::string(kPrior) + "KFSET001.ALT")[0], "     /00003/A03/No YKC/1");
 }

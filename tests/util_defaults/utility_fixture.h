@@ -95,13 +95,13 @@ class UtilityTest : public ::testing::Test {
     ASSERT_EQ(OpenCloseEntity(btr::kOpOpen, handle, "C:\\TB\\DATA\\KV" + id + ".MST", 0), 0);
     MiscRecord misc = NewEntityRecord(EntityKind::Misc);
     ASSERT_EQ(GetEntityMP(handle, misc), 0);
-    SetDataText(misc, MiscRec::EntityType, entityType);
-    SetDataText(misc, MiscRec::InUseStation, "");
-    SetDataText(misc, MiscRec::InUseOperator, "");
+    SetFieldText(misc, MiscRec::EntityType, entityType);
+    SetFieldText(misc, MiscRec::InUseStation, "");
+    SetFieldText(misc, MiscRec::InUseOperator, "");
     ASSERT_EQ(PutEntityMP(handle, misc), 0);
     NameRecord name = NewEntityRecord(EntityKind::Name);
     ASSERT_EQ(GetEntityNP(handle, name), 0);
-    SetDataText(name, NameRec::FederalId, "123456789");
+    SetFieldText(name, NameRec::FederalId, "123456789");
     ASSERT_EQ(PutEntityNP(handle, name), 0);
     ASSERT_EQ(OpenCloseEntity(btr::kOpClose, handle, "", 0), 0);
   }
@@ -113,7 +113,7 @@ class UtilityTest : public ::testing::Test {
     ASSERT_EQ(CreateAltFile(0, handle, 0), 0);
     ASSERT_EQ(OpenCloseAltFile(btr::kOpOpen, handle, 0), 0);
     for (const AltCodeRecord& line : lines)
-      ASSERT_EQ(WriteAltRecord(handle, line, DataText(line, AltRec::LookupKey)), 0);
+      ASSERT_EQ(WriteAltRecord(handle, line, FieldText(line, AltRec::LookupKey)), 0);
     ASSERT_EQ(OpenCloseAltFile(btr::kOpClose, handle, 0), 0);
   }
 

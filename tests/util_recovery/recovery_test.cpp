@@ -44,16 +44,16 @@ class RecoveryTest : public tbutil::UtilityTest {
     std::vector<std::string> records;
     if (address) {
       AddressRecord vo = NewEntityRecord(EntityKind::Address);
-      SetDataText(vo, AddressRec::Line1, "1 Main Street");
+      SetFieldText(vo, AddressRec::Line1, "1 Main Street");
       records.push_back(vo);
     }
     for (int i = 0; i < accounts; ++i) {
       AccountRecord ba = NewEntityRecord(EntityKind::Account, "A" + std::to_string(1000 + i));
-      SetDataText(ba, AccountRec::Description, "Account " + std::to_string(i) + " of the test");
+      SetFieldText(ba, AccountRec::Description, "Account " + std::to_string(i) + " of the test");
       std::string amount = std::to_string(i * 100);
       std::string packed;
       PackDecimal(amount, packed);
-      SetDataText(ba, AccountRec::CurrentBalance, packed);
+      SetFieldText(ba, AccountRec::CurrentBalance, packed);
       records.push_back(ba);
     }
     InsertAccelerated(kEntityFile, records);
@@ -172,9 +172,9 @@ TEST_F(RecoveryTest, MissingSpecialRecordsAreRecreatedAndTheAuditTrailSaysSo) {
   ASSERT_EQ(GetEntityNP(entity, np), 0);
   ASSERT_EQ(GetEntityVO(entity, vo), 0);
   ASSERT_EQ(GetEntityMP(entity, mp), 0);
-  EXPECT_EQ(DataText(np, NameRec::FederalId), "000000000");
-  EXPECT_EQ(DataText(vo, AddressRec::Zip), "000000000");
-  EXPECT_EQ(DataText(mp, MiscRec::InUseStation), "01");  // field 32 of the workstation
+  EXPECT_EQ(FieldText(np, NameRec::FederalId), "000000000");
+  EXPECT_EQ(FieldText(vo, AddressRec::Zip), "000000000");
+  EXPECT_EQ(FieldText(mp, MiscRec::InUseStation), "01");  // field 32 of the workstation
   OpenCloseEntity(1, entity, "", 0);
 }
 
@@ -330,7 +330,7 @@ class RecoveryFromShellTest : public RecoveryTest {
     ASSERT_EQ(OpenCloseEntity(0, entity, kEntityFile, 0), 0);
     NameRecord np = NewEntityRecord(EntityKind::Name);
     ASSERT_EQ(GetEntityNP(entity, np), 0);
-    SetDataText(np, NameRec::FederalId, "123456789");
+    SetFieldText(np, NameRec::FederalId, "123456789");
     ASSERT_EQ(PutEntityNP(entity, np), 0);
     OpenCloseEntity(1, entity, "", 0);
     tbtest::InstallPrograms(tree, {"KVSYMENU", "ZHSYCALL", "KVULRECV"});
@@ -348,7 +348,7 @@ class RecoveryFromShellTest : public RecoveryTest {
     if (OpenCloseEntity(0, entity, kEntityFile, btr::kModeReadOnly) != 0) return "?";
     GetEntityMP(entity, mp);
     OpenCloseEntity(1, entity, "", 0);
-    return DataText(mp, MiscRec::PendingCode);
+    return FieldText(mp, MiscRec::PendingCode);
   }
   std::string Trace() const { return tree.readFile("C:\\TB\\DATA\\WKDSPM01.TMP"); }
 };
@@ -377,7 +377,7 @@ TEST_F(RecoveryFromShellTest, AfterAnAbnormalEndTheRecoveryRunsOnceAndClearsTheM
   ASSERT_EQ(OpenCloseEntity(0, entity, kEntityFile, 0), 0);
   MiscRecord mp = NewEntityRecord(EntityKind::Misc);
   ASSERT_EQ(GetEntityMP(entity, mp), 0);
-  SetDataText(mp, MiscRec::PendingCode, "1");  // an import that never ended
+  SetFieldText(mp, MiscRec::PendingCode, "1");  // an import that never ended
   ASSERT_EQ(PutEntityMP(entity, mp), 0);
   OpenCloseEntity(1, entity, "", 0);
   // The shell's first start queues the recovery; after it the menu, Esc, and the exit question.

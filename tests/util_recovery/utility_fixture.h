@@ -108,7 +108,7 @@ class UtilityTest : public ::testing::Test {
     ASSERT_EQ(OpenCloseEntity(0, entity, EntityFileName(id), 0), 0);
     MiscRecord misc = NewEntityRecord(EntityKind::Misc);
     ASSERT_EQ(GetEntityMP(entity, misc), 0);
-    SetDataText(misc, MiscRec::EntityType, type);
+    SetFieldText(misc, MiscRec::EntityType, type);
     ASSERT_EQ(PutEntityMP(entity, misc), 0);
     OpenCloseEntity(1, entity, "", 0);
   }

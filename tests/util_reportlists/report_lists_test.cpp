@@ -38,18 +38,18 @@ class ReportListTest : public tbutil::UtilityTest {
     ASSERT_EQ(OpenCloseAutoReportFile(0, handle, "", 0), 0);
     for (const Line& line : lines) {
       AutoReportRecord record = NewAutoReportRecord(static_cast<int>(StrToLong(line.number)));
-      SetDataText(record, AutoReportRec::ReportType, line.type);
-      SetDataText(record, AutoReportRec::Sort, line.sort);
-      SetDataText(record, AutoReportRec::Period, line.period);
-      SetDataText(record, AutoReportRec::Detail, line.detail);
-      SetDataText(record, AutoReportRec::RangeBegin, line.begin);
-      SetDataText(record, AutoReportRec::RangeEnd, line.end);
-      SetDataText(record, AutoReportRec::ZeroBalances, line.zero);
-      SetDataText(record, AutoReportRec::Copies, line.copies);
-      SetDataText(record, AutoReportRec::PrintMark, "P");
-      std::string key = DataText(record, KeyedRec::Key);
+      SetFieldText(record, AutoReportRec::ReportType, line.type);
+      SetFieldText(record, AutoReportRec::Sort, line.sort);
+      SetFieldText(record, AutoReportRec::Period, line.period);
+      SetFieldText(record, AutoReportRec::Detail, line.detail);
+      SetFieldText(record, AutoReportRec::RangeBegin, line.begin);
+      SetFieldText(record, AutoReportRec::RangeEnd, line.end);
+      SetFieldText(record, AutoReportRec::ZeroBalances, line.zero);
+      SetFieldText(record, AutoReportRec::Copies, line.copies);
+      SetFieldText(record, AutoReportRec::PrintMark, "P");
+      std::string key = FieldText(record, KeyedRec::Key);
       ASSERT_EQ(WriteAutoReportRecord(handle, record, key), 0);
-      SetDataText(record, AutoReportRec::Byte60, "X");
+      SetFieldText(record, AutoReportRec::Byte60, "X");
       ASSERT_EQ(WriteAutoReportRecord(handle, record, key), 0);
     }
     OpenCloseAutoReportFile(1, handle, "", 0);
@@ -59,14 +59,14 @@ class ReportListTest : public tbutil::UtilityTest {
   std::map<std::string, AutoReportRecord> ListRecords(const std::string& name) {
     std::map<std::string, AutoReportRecord> records;
     for (const std::string& r : Records(ListFile(name)))
-      records[DataText(r, AutoReportRec::LineId).substr(0, 3)] = r;
+      records[FieldText(r, AutoReportRec::LineId).substr(0, 3)] = r;
     return records;
   }
   // Each line as "type sort period detail|begin|end|zero copies", the ranges trimmed.
   std::map<std::string, std::string> ListLines(const std::string& name) {
     std::map<std::string, std::string> lines;
     for (const auto& [number, r] : ListRecords(name)) {
-      auto text = [&r](DataField f) { return DataText(r, f); };
+      auto text = [&r](RecordField f) { return FieldText(r, f); };
       lines[number] = text(AutoReportRec::ReportType) + text(AutoReportRec::Sort) +
                       text(AutoReportRec::Period) + text(AutoReportRec::Detail) + "|" +
                       RTrimAll(text(AutoReportRec::RangeBegin)) + "|" +
@@ -98,7 +98,7 @@ class ReportListTest : public tbutil::UtilityTest {
     std::vector<std::string> records;
     for (const std::string& ykc : ykcs) {
       YkcTableRecord r = NewYkcTableRecord("A", ykc);
-      SetDataText(r, YkcRec::Description, "Line " + ykc);
+      SetFieldText(r, YkcRec::Description, "Line " + ykc);
       records.push_back(r);
     }
     Insert(name, records);
@@ -206,8 +206,8 @@ TEST_F(ReportListTest, LinesAreStoredWithTheOptionsTheirTypeTakes) {
   }
   // The stored record: the ranges blank-padded to 15 from the left, "P", byte 61 "0".
   AutoReportRecord record = ListRecords("SAMPLE")["080"];
-  EXPECT_EQ(DataText(record, AutoReportRec::RangeBegin), "12345          ");
-  EXPECT_EQ(DataText(record, AutoReportRec::PrintMark) + DataText(record, AutoReportRec::Byte61),
+  EXPECT_EQ(FieldText(record, AutoReportRec::RangeBegin), "12345          ");
+  EXPECT_EQ(FieldText(record, AutoReportRec::PrintMark) + FieldText(record, AutoReportRec::Byte61),
             "P0");
 }
 
@@ -280,7 +280,7 @@ TEST_F(ReportListTest, SavingWritesEveryLineAndKeepsTheirIds) {
     SCOPED_TRACE(number);
     EXPECT_EQ(KeyedDataFile::RecordId(after[number]), KeyedDataFile::RecordId(before[number]));
     // Rewritten although unchanged: the byte the editor never writes is cleared.
-    EXPECT_EQ(DataText(after[number], AutoReportRec::Byte60), std::string(1, '\0'));
+    EXPECT_EQ(FieldText(after[number], AutoReportRec::Byte60), std::string(1, '\0'));
     EXPECT_EQ(after[number].substr(21),
               before[number].substr(21, 39) + std::string(1, '\0') + before[number].substr(61));
   }

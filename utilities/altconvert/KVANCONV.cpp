@@ -217,7 +217,7 @@ std::string EntityTypeLetter(bool& ok) {
   if (status == 0) {
     MiscRecord misc = NewEntityRecord(EntityKind::Misc);
     status = GetEntityMP(entity, misc);
-    if (status == 0) type = DataText(misc, MiscRec::EntityType);
+    if (status == 0) type = FieldText(misc, MiscRec::EntityType);
     OpenCloseEntity(btr::kOpClose, entity, "", 0);
   }
   ok = status == 0;
@@ -254,11 +254,11 @@ ConversionTable ReadConversionTable(const std::string& letter) {
 // The first code of a line through the table: the first row whose old code equals it (all five
 // characters) gives the new code; a row with a blank old code ends the search.
 void ConvertFirstCode(AltCodeRecord& record, const ConversionTable& table) {
-  std::string code = DataText(record, AltRec::CodeA);
+  std::string code = FieldText(record, AltRec::CodeA);
   for (const ConversionRow& row : table) {
     if (TrimAll(row.oldCode).empty()) return;
     if (row.oldCode == code) {
-      SetDataText(record, AltRec::CodeA, row.newCode);
+      SetFieldText(record, AltRec::CodeA, row.newCode);
       return;
     }
   }
@@ -321,7 +321,7 @@ int16_t WriteConvertedLines(DataFileHandle& output, const std::string& sourceNam
   ShowMessage("Converting file " + sourceName);
   for (AltCodeRecord& record : lines) {
     ConvertFirstCode(record, table);
-    status = WriteAltRecord(output, record, DataText(record, AltRec::LookupKey));
+    status = WriteAltRecord(output, record, FieldText(record, AltRec::LookupKey));
     if (status != 0) break;
   }
   int16_t closed = OpenCloseAltFile(btr::kOpClose, output, 0);

@@ -199,9 +199,9 @@ struct SpecialRecord {
 // on every return.
 void ClearPendingCode(DataFileHandle& entity, const std::string& id) {
   MiscRecord misc = NewEntityRecord(EntityKind::Misc);
-  if (GetEntityMP(entity, misc) != 0 || RTrimAll(DataText(misc, MiscRec::PendingCode)).empty())
+  if (GetEntityMP(entity, misc) != 0 || RTrimAll(FieldText(misc, MiscRec::PendingCode)).empty())
     return;
-  SetDataText(misc, MiscRec::PendingCode, " ");
+  SetFieldText(misc, MiscRec::PendingCode, " ");
   int16_t put = PutEntityMP(entity, misc);
   Audit(put == 0 ? "   Entity  " + id + "  Abnormal exit mark cleared."
                  : "Unable to clear the abnormal exit mark.  Error (" + NumTextBare(put) + ")");
@@ -233,13 +233,13 @@ void RecreateEntityRecords(const std::string& id, const std::string& name) {
     record = NewEntityRecord(kind);
     int16_t put = 0;
     if (kind == EntityKind::Name) {
-      SetDataText(record, NameRec::FederalId, "000000000");
+      SetFieldText(record, NameRec::FederalId, "000000000");
       put = PutEntityNP(entity, record);
     } else if (kind == EntityKind::Address) {
-      SetDataText(record, AddressRec::Zip, "000000000");
+      SetFieldText(record, AddressRec::Zip, "000000000");
       put = PutEntityVO(entity, record);
     } else {
-      SetDataText(record, MiscRec::InUseStation, GetSysCtl(SysField::StationCode).substr(0, 2));
+      SetFieldText(record, MiscRec::InUseStation, GetSysCtl(SysField::StationCode).substr(0, 2));
       put = PutEntityMP(entity, record);
     }
     Audit(put == 0 ? "   Entity  " + id + special.recreated

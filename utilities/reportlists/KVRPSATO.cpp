@@ -47,7 +47,7 @@ constexpr const char* kNumberRange = "Enter a number within the range of 1 - 999
 
 struct LineSlot {
   int field;
-  DataField record;
+  RecordField record;
 };
 const LineSlot kLineSlots[] = {
     {kFieldType, AutoReportRec::ReportType},   {kFieldSort, AutoReportRec::Sort},
@@ -63,7 +63,7 @@ size_t TextOffset(int field) {
 std::string LineTextOf(const AutoReportRecord& record) {
   std::string text(kLineTextWidth, ' ');
   for (const LineSlot& slot : kLineSlots)
-    text.replace(TextOffset(slot.field), slot.record.width, DataText(record, slot.record));
+    text.replace(TextOffset(slot.field), slot.record.width, FieldText(record, slot.record));
   return text;
 }
 
@@ -75,8 +75,8 @@ AutoReportRecord RecordOfLine(const std::string& number, std::string text) {
   text.resize(kLineTextWidth, ' ');
   AutoReportRecord record = NewAutoReportRecord(StrToLong(number));
   for (const LineSlot& slot : kLineSlots)
-    SetDataText(record, slot.record, text.substr(TextOffset(slot.field), slot.record.width));
-  SetDataText(record, AutoReportRec::PrintMark, "P");
+    SetFieldText(record, slot.record, text.substr(TextOffset(slot.field), slot.record.width));
+  SetFieldText(record, AutoReportRec::PrintMark, "P");
   return record;
 }
 
@@ -411,7 +411,8 @@ void LoadLineList() {
   AutoReportRecord record = NewAutoReportRecord(0);
   int op = btr::kOpGetGreaterOrEqual;
   while (ReadAutoReportRecord(s.file, record, op, 0) == 0) {
-    AppendListEntry(s.lineList, DataText(record, AutoReportRec::LineId).substr(0, kLineNumberWidth),
+    AppendListEntry(s.lineList,
+                    FieldText(record, AutoReportRec::LineId).substr(0, kLineNumberWidth),
                     LineTextOf(record));
     op = btr::kOpGetNext;
   }

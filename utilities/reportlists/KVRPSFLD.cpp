@@ -349,7 +349,7 @@ constexpr double kYkcUpperBound = 100000;
 std::string EntityTableLetter(DataFileHandle& entity) {
   MiscRecord misc = NewEntityRecord(EntityKind::Misc);
   if (GetEntityMP(entity, misc) != 0) return "";
-  return YkcTableLetter(DataText(misc, MiscRec::EntityType));
+  return YkcTableLetter(FieldText(misc, MiscRec::EntityType));
 }
 
 SelectSpec PickerSpec(int16_t list, int16_t kind, int16_t search, std::string mask, int16_t scroll,
@@ -394,10 +394,10 @@ void FillYkcList(int16_t slot) {
   std::string relation = ">=";
   while (ReadYkcTableRecord(slot, record, relation, 0, "") == 0) {
     relation = "+";
-    std::string ykc = DataText(record, YkcRec::Ykc);
+    std::string ykc = FieldText(record, YkcRec::Ykc);
     double value = YkcValue(ykc);
     if (value > 0 && value < kYkcUpperBound)
-      AppendListEntry(s.ykcList, RTrimAll(ykc), DataText(record, YkcRec::Description));
+      AppendListEntry(s.ykcList, RTrimAll(ykc), FieldText(record, YkcRec::Description));
   }
   FlushList(s.ykcList);
 }

@@ -7,6 +7,7 @@
 #include "library/ZHBTCREA.h"
 #include "library/ZHBTRVQF.h"
 #include "library/ZHERRTRC.h"
+#include "library/ZHSELSRT.h"
 #include "library/ZHSTRING.h"
 #include "library/ZHSYSCTL.h"
 #include "library/ZHUIDLG.h"
@@ -34,8 +35,6 @@ constexpr int16_t kListTop = 7;
 constexpr int16_t kEchoRow = 13;
 constexpr int16_t kEchoColumn = 39;
 constexpr int16_t kSearchStartsWith = 2;
-constexpr int kTypedIdsFlag = 7;  // character of field 27: "X" = the user types the id
-constexpr int16_t kDuplicateKey = kBtrStatusBase + btr::kDuplicateKey;
 
 // The module state of one selection.
 struct GroupState {
@@ -54,11 +53,6 @@ GroupState& G() {
   return state;
 }
 
-bool TypedIds() {
-  std::string flags = GetSysCtl(SysField::FeatureFlags);
-  return flags.size() >= kTypedIdsFlag && flags[kTypedIdsFlag - 1] == 'X';
-}
-
 bool MultipleChoice() {
   return G().kind == 2;
 }
@@ -73,111 +67,30 @@ std::string GroupDirectory(const std::string& drive) {
   return PathFromFields(d, SysField::EntityDataPart1);
 }
 
-// The run-time error of a search that found nothing: no file, or no directory.
-bool NothingThere(int err) {
-  return err == dos::kFileNotFound || err == dos::kPathNotFound;
-}
-
-void ShowDriveError(int err, const std::string& drive) {
-  if (err == dos::kDeviceUnavailable) MessageBox("Drive " + drive + " is not a Valid Drive");
-  if (err == dos::kDiskNotReady) MessageBox("Insert diskette into drive " + drive);
-}
-
-std::string SortFileName() {
-  return WorkDir() + "WKSELG" + dos::GetEnv("WSID") + ".TMP";
-}
-
 void ReleaseList() {
-  if (G().list == 0) return;
-  std::string code, mark, desc;
-  int16_t ele = 0;
-  SetCodeList(kListRelease, code, mark, desc, ele, G().list);
-  G().list = 0;
+  ReleaseIdList(G().list);
 }
-
-// ---- The sort file ----------------------------------------------------------------------------
-
-struct SortFile {
-  std::string name = SortFileName();
-  int16_t slot = 0;
-  int width = GroupIdWidth();
-
-  int16_t Create() {
-    std::string spec = BtrieveFileSpec(static_cast<int16_t>(width), 1, 0, 0, 0) +
-                       BtrieveKeySpec(1, static_cast<int16_t>(width), 0, 0, 0, 0);
-    if (int16_t status = CreateBtrieveFile(name, spec, 0)) return status;
-    std::string none, key = name + " ";
-    int16_t length = 0;
-    return BtrieveFar(btr::kOpOpen, slot, none, length, key, 0);
-  }
-  int16_t Insert(const std::string& id) {
-    std::string record = id, key = id;
-    record.resize(static_cast<std::size_t>(width), ' ');
-    key = record;
-    int16_t length = static_cast<int16_t>(width);
-    int16_t status = BtrieveFar(btr::kOpInsert, slot, record, length, key, 0);
-    return status == kDuplicateKey ? 0 : status;
-  }
-  // The next id in key order (first when first); 19009 after the last.
-  int16_t Next(bool first, std::string& id) {
-    std::string data(static_cast<std::size_t>(width), ' '),
-        key(static_cast<std::size_t>(width), ' ');
-    int16_t length = static_cast<int16_t>(width);
-    int op = (first ? btr::kOpGetFirst : btr::kOpGetNext) + btr::kKeyOnlyBias;
-    int16_t status = BtrieveFar(op, slot, data, length, key, 0);
-    id = key;
-    return status;
-  }
-  void CloseAndDelete() {
-    if (slot != 0) {
-      std::string none, key(64, ' ');
-      int16_t length = 0;
-      BtrieveFar(btr::kOpClose, slot, none, length, key, 0);
-    }
-    if (dos::FileExists(name)) kModule.Trap(dos::DeleteFile(name));
-  }
-};
 
 // The ids of the drive's files into the sort file; status (record manager) or err (DOS).
-void SortIds(SortFile& sort, const std::string& drive, int16_t& status, int& err, int& found) {
+void SortIds(IdSortFile& sort, const std::string& drive, int16_t& status, int& err, int& found) {
   found = 0;
   std::vector<dos::DirEntry> files;
   err = dos::FindFiles(GroupDirectory(drive) + GroupFileName(""), 0, files);
-  if (NothingThere(err)) err = 0;
+  if (NothingFound(err)) err = 0;
   if (err != 0) return;
   if ((status = sort.Create()) != 0) return;
   for (const dos::DirEntry& file : files) {
-    if ((status = sort.Insert(file.name.substr(2, static_cast<std::size_t>(sort.width)))) != 0)
+    if ((status = sort.Insert(file.name.substr(2, static_cast<std::size_t>(sort.width())))) != 0)
       return;
     ++found;
   }
-}
-
-// The sorted ids into a new code list (memory first for a single choice, a file at once for a
-// multiple choice).
-int16_t FillList(SortFile& sort) {
-  std::string code, mark, desc;
-  int16_t ele = 0;
-  int16_t op = MultipleChoice() ? kListOpenFile : kListOpenMemory;
-  if (int16_t status = SetCodeList(op, code, mark, desc, ele, G().list)) return status;
-  std::string id;
-  int16_t status = sort.Next(true, id);
-  while (status == 0) {
-    mark = " ";
-    desc.clear();
-    if (int16_t listStatus = SetCodeList(kListAppend, id, mark, desc, ele, G().list))
-      return listStatus;
-    status = sort.Next(false, id);
-  }
-  if (status != kBtrEndOfFile) return status;
-  return SetCodeList(kListFlush, code, mark, desc, ele, G().list);
 }
 
 // Builds the list of the drive's ids. false: the form goes back to the drive field.
 bool BuildList(const std::string& drive, FormTexts& values, int16_t& field) {
   ReleaseList();
   G().listedDrive.clear();
-  SortFile sort;
+  IdSortFile sort(GroupIdWidth());
   int16_t status = 0;
   int err = 0, found = 0;
   SortIds(sort, drive, status, err, found);
@@ -195,11 +108,13 @@ bool BuildList(const std::string& drive, FormTexts& values, int16_t& field) {
     field = kDriveField;
     return false;
   }
-  if (status == 0 && err == 0) status = FillList(sort);
+  if (status == 0 && err == 0)
+    status =
+        FillCodeListFromSort(sort, MultipleChoice() ? kListOpenFile : kListOpenMemory, G().list);
   sort.CloseAndDelete();
   if (status != 0 || err != 0) {
     MessageBox("Error Sorting List/Status=" + NumText(status) + "/ERR=" + NumText(err) + "|" +
-               sort.name + "|" + "Disk Full?");
+               sort.name() + "|" + "Disk Full?");
     ReleaseList();
     return true;
   }
@@ -253,7 +168,7 @@ void ShowList(FormPositions& pos, FormTexts& values, FormTexts& types, int16_t& 
 int FileTest(const std::string& drive, const std::string& id) {
   std::vector<dos::DirEntry> found;
   int err = dos::FindFiles(GroupDirectory(drive) + GroupFileName(id), 0, found);
-  return NothingThere(err) ? dos::kFileNotFound : err;
+  return NothingFound(err) ? dos::kFileNotFound : err;
 }
 
 // A single typed id as the one marked entry of a new list (multiple choice without a list).
@@ -335,7 +250,7 @@ std::string GroupLabel() {
 int16_t SelectGroup(std::string_view title, std::string& drive, std::string& id, int16_t mode) {
   GroupState& g = G();
   g = GroupState{};
-  g.listMode = !TypedIds();
+  g.listMode = !IdsAreTyped();
   g.kind = mode;
   g.goodDrive = drive;
   int16_t win = 0;

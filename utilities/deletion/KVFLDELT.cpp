@@ -15,6 +15,7 @@
 #include "library/ZHBTRVQF.h"
 #include "library/ZHDBXXOC.h"
 #include "library/ZHERRTRC.h"
+#include "library/ZHSELSRT.h"
 #include "library/ZHSTRING.h"
 #include "library/ZHSYSCTL.h"
 #include "library/ZHUIDLG.h"
@@ -103,7 +104,6 @@ constexpr int16_t kListRows = 10;
 constexpr int16_t kListTop = 7, kListLeft = 49;
 constexpr int16_t kMultipleOnCallersScreen = 12;
 constexpr int16_t kSearchStartsWith = 2;
-constexpr int kTypedIdsFlag = 7;  // character of field 27: "X" = the user types the id
 // A binary open for reading that denies every other open (access 1, sharing 1 in the high byte).
 constexpr int16_t kDosModeBinaryExclusiveRead = 0x1120;
 
@@ -122,11 +122,6 @@ struct SelectionState {
 SelectionState& S() {
   static SelectionState state;
   return state;
-}
-
-bool TypedIds() {
-  std::string flags = GetSysCtl(SysField::FeatureFlags);
-  return flags.size() >= kTypedIdsFlag && flags[kTypedIdsFlag - 1] == 'X';
 }
 
 bool DriveEditable() {
@@ -156,67 +151,14 @@ std::string KindFileName(const std::string& drive, const std::string& id) {
   return KindFile(KindDirectory(drive), id);
 }
 
-bool NothingThere(int err) {
-  return err == dos::kFileNotFound || err == dos::kPathNotFound;
-}
-
-// The messages of a drive that cannot be read; false for any other error.
-bool ShowDriveError(int err, const std::string& drive) {
-  if (err == dos::kDeviceUnavailable) MessageBox("Drive " + drive + " is not a Valid Drive");
-  if (err == dos::kDiskNotReady) MessageBox("Insert diskette into drive " + drive);
-  return err == dos::kDeviceUnavailable || err == dos::kDiskNotReady;
-}
-
 void ReleaseList() {
-  SelectionState& s = S();
-  if (s.list == 0) return;
-  std::string code, mark, desc;
-  int16_t ele = 0;
-  SetCodeList(kListRelease, code, mark, desc, ele, s.list);
-  s.list = 0;
+  ReleaseIdList(S().list);
 }
 
 // ---- The sort work file -------------------------------------------------------------------------
 
 // A record-manager file of ids whose only key is the whole record without duplicates: the ids
 // come back sorted and without repeats.
-struct SortFile {
-  std::string name = WorkDir() + "WKSELG" + dos::GetEnv("WSID") + ".TMP";
-  int16_t slot = 0;
-
-  int16_t Create() {
-    std::string spec =
-        BtrieveFileSpec(kIdWidth, 1, 0, 0, 0) + BtrieveKeySpec(1, kIdWidth, 0, 0, 0, 0);
-    if (int16_t status = CreateBtrieveFile(name, spec, 0)) return status;
-    std::string none, key = name + " ";
-    int16_t length = 0;
-    return BtrieveFar(btr::kOpOpen, slot, none, length, key, 0);
-  }
-  int16_t Insert(const std::string& id) {
-    std::string record = PadString(id, " ", "R", kIdWidth).substr(0, kIdWidth), key = record;
-    int16_t length = kIdWidth;
-    int16_t status = BtrieveFar(btr::kOpInsert, slot, record, length, key, 0);
-    return status == kBtrStatusBase + btr::kDuplicateKey ? 0 : status;
-  }
-  // The next id in key order (the first when first); 19009 after the last.
-  int16_t Next(bool first, std::string& id) {
-    std::string data(kIdWidth, ' '), key(kIdWidth, ' ');
-    int16_t length = kIdWidth;
-    int op = (first ? btr::kOpGetFirst : btr::kOpGetNext) + btr::kKeyOnlyBias;
-    int16_t status = BtrieveFar(op, slot, data, length, key, 0);
-    id = key;
-    return status;
-  }
-  void CloseAndDelete() {
-    if (slot != 0) {
-      std::string none, key(64, ' ');
-      int16_t length = 0;
-      BtrieveFar(btr::kOpClose, slot, none, length, key, 0);
-    }
-    if (dos::FileExists(name)) kModule.Trap(dos::DeleteFile(name));
-  }
-};
-
 // The id of a file: the characters after the two-letter prefix up to the extension.
 std::string IdOf(const std::string& fileName) {
   std::string id = fileName.substr(2);
@@ -224,32 +166,14 @@ std::string IdOf(const std::string& fileName) {
   return dot == std::string::npos ? id : id.substr(0, dot);
 }
 
-void SortIds(SortFile& sort, const std::string& drive, int16_t& status, int& err) {
+void SortIds(IdSortFile& sort, const std::string& drive, int16_t& status, int& err) {
   std::vector<dos::DirEntry> files;
   err = dos::FindFiles(KindFileName(drive, "??????"), 0, files);
-  if (NothingThere(err)) err = 0;
+  if (NothingFound(err)) err = 0;
   if (err != 0) return;
   if ((status = sort.Create()) != 0) return;
   for (const dos::DirEntry& file : files)
     if ((status = sort.Insert(IdOf(file.name))) != 0) return;
-}
-
-int16_t FillList(SortFile& sort) {
-  SelectionState& s = S();
-  std::string code, mark, desc;
-  int16_t ele = 0;
-  if (int16_t status = SetCodeList(kListOpenFile, code, mark, desc, ele, s.list)) return status;
-  std::string id;
-  int16_t status = sort.Next(true, id);
-  while (status == 0) {
-    mark = " ";
-    desc.clear();
-    if (int16_t listStatus = SetCodeList(kListAppend, id, mark, desc, ele, s.list))
-      return listStatus;
-    status = sort.Next(false, id);
-  }
-  if (status != kBtrEndOfFile) return status;
-  return SetCodeList(kListFlush, code, mark, desc, ele, s.list);
 }
 
 // The list of the files of the drive. false when there is none to show.
@@ -258,11 +182,11 @@ bool BuildList(const std::string& drive) {
   ReleaseList();
   s.listedDrive.clear();
   s.listEntry = s.listRow = 0;
-  SortFile sort;
+  IdSortFile sort(kIdWidth);
   int16_t status = 0;
   int err = 0;
   SortIds(sort, drive, status, err);
-  if (status == 0 && err == 0) status = FillList(sort);
+  if (status == 0 && err == 0) status = FillCodeListFromSort(sort, kListOpenFile, S().list);
   sort.CloseAndDelete();
   if (ShowDriveError(err, drive)) {
     ReleaseList();
@@ -270,7 +194,7 @@ bool BuildList(const std::string& drive) {
   }
   if (status != 0 || err != 0) {
     MessageBox("Error Sorting List/Status=" + NumText(status) + "/ERR=" + NumText(err) + "|" +
-               sort.name + "|" + "Disk Full?");
+               sort.name() + "|" + "Disk Full?");
     ReleaseList();
     return false;
   }
@@ -340,7 +264,7 @@ bool SelectionFound(const std::string& drive, const std::string& id) {
   int err = dos::FindFiles(KindFileName(drive, id), 0, found);
   if (err == 0) return true;
   if (ShowDriveError(err, drive)) return false;
-  if (NothingThere(err))
+  if (NothingFound(err))
     MessageBox("Selection not found, verify entries or cancel delete.");
   else
     MessageBox("Error " + NumTextBare(err) + " occurred while entering Drive/File");
@@ -382,7 +306,7 @@ int16_t SelectList(int16_t kindNumber, std::string& drive, std::string& id) {
   SelectionState& s = S();
   s = SelectionState{};
   s.kind = &KindOf(kindNumber);
-  s.listMode = !TypedIds();
+  s.listMode = !IdsAreTyped();
   int16_t win = 0;
   WindowOp(win, kColour, 6, 19, 21, 61, s.kind->listTitle);
   FormHeader header = Header();

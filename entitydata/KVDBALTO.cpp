@@ -10,17 +10,17 @@
 
 namespace {
 
-// "\KF" + six characters + ".ALT": what the handle's name holds after its directory.
-constexpr std::size_t kSetFileNameTail = 13;
-
 // The set's directory made (no dialogs; the create that follows decides) and the create again.
+// The directory is what stands before the name's last "\": a set id shorter than six characters
+// must not cut into the directory and make another one.
 int16_t CreateWithDirectory(const std::string& name) {
   int16_t status = CreateDataFile(name, kAltRecordLength);
   if (status != kBtrCreateError) return status;
   ShowMessage("Creating Sub-directories");
-  if (name.size() > kSetFileNameTail) {
+  std::size_t slash = name.rfind('\\');
+  if (slash != std::string::npos && slash > 0) {
     int16_t show = 0;
-    MakeDirectory(name.substr(0, name.size() - kSetFileNameTail), show);
+    MakeDirectory(name.substr(0, slash), show);
   }
   return CreateDataFile(name, kAltRecordLength);
 }

@@ -19,11 +19,14 @@ ExceptionsListing* gListing = nullptr;
 
 }  // namespace
 
+// Month/day/year with a two-digit year: the year minus 1900 as it read in the 1900s, taken
+// modulo 100 so that a later year still reads as a year and fits the entry's 8-character field.
 std::string ImportDateText() {
   std::time_t now = std::time(nullptr);
   std::tm local = *std::localtime(&now);
+  int year = local.tm_year % 100;
   return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
-         std::to_string(local.tm_year);
+         (year < 10 ? "0" : "") + std::to_string(year);
 }
 
 namespace {

@@ -103,8 +103,7 @@ int16_t CloneBtrieveFile(int16_t slot, std::string_view newName) {
                     length, newKey, kCreateReplacing);
 }
 
-// ---- The keyed data file
-// ---------------------------------------------------------------------------
+// ---- The keyed data file ------------------------------------------------------------------------
 
 namespace KeyedDataFile {
 

@@ -58,12 +58,11 @@ int16_t BtrieveStat(int16_t slot, std::string& buffer);
 // slot; the statistics failure when slot is not open (19003), and then nothing is created.
 int16_t CloneBtrieveFile(int16_t slot, std::string_view newName);
 
-// ---- The keyed data file
-// ------------------------------------------------------------------------- Fixed-length records;
-// key 0 the 4-byte autoincrement record id in bytes 0-3; key 1 the 17 bytes from byte 4
-// (2-character record kind, 15-character id), duplicates allowed, modifiable. Every data access
-// uses key 1; a record is inserted with id 0 (the record manager gives the next id) and an update
-// keeps the id read.
+// ---- The keyed data file ------------------------------------------------------------------------
+// Fixed-length records; key 0 the 4-byte autoincrement record id in bytes 0-3; key 1 the 17
+// bytes from byte 4 (2-character record kind, 15-character id), duplicates allowed, modifiable.
+// Every data access uses key 1; a record is inserted with id 0 (the record manager gives the
+// next id) and an update keeps the id read.
 namespace KeyedDataFile {
 inline constexpr std::size_t kIdOffset = 0;
 inline constexpr std::size_t kIdLength = 4;

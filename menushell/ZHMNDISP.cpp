@@ -54,7 +54,7 @@ struct MenuFileState {
   std::string key = std::string(kKeyBufferLength, ' ');  // the key of the last read
   bool loaded = false;                                   // LoadMenu succeeded in this run
   bool barSized = false;                                 // the filter's first call has been made
-  std::string paperItem;                                 // the fixed part of option 313
+  MenuRecord paperItem;                                  // the fixed part of option 313
 };
 
 MenuFileState& State() {
@@ -102,7 +102,7 @@ int16_t ReadWholeRecord(int16_t slot, std::string_view fixedPart, std::string& w
   return status;
 }
 
-void SetState(std::string& record, int16_t state) {
+void SetState(MenuRecord& record, int16_t state) {
   SetMenuRecordWord(record, MenuRec::State, state);
 }
 
@@ -113,7 +113,7 @@ std::string ShortcutKeyText(std::string_view record) {
 }
 
 // Puts one record on the bar: its shortcut, then (unless a process only) its item or title.
-void DefineFromRecord(const std::string& record) {
+void DefineFromRecord(const MenuRecord& record) {
   int16_t menu = MenuRecordWord(record, MenuRec::Menu);
   int16_t item = MenuRecordWord(record, MenuRec::Item);
   int16_t code = MenuRecordWord(record, MenuRec::ShortcutCode);
@@ -176,7 +176,7 @@ int16_t MenuRecordWord(std::string_view record, MenuRecordField field) {
   return Fits(record, field) ? RecordWord(record, field.offset) : 0;
 }
 
-void SetMenuRecordWord(std::string& record, MenuRecordField field, int16_t value) {
+void SetMenuRecordWord(MenuRecord& record, MenuRecordField field, int16_t value) {
   if (record.size() < MenuRec::kFixedLength) record.resize(MenuRec::kFixedLength, ' ');
   SetRecordWord(record, field.offset, value);
 }
@@ -185,7 +185,7 @@ std::string MenuRecordText(std::string_view record, MenuRecordField field) {
   return FieldText(record, field);
 }
 
-void SetMenuRecordText(std::string& record, MenuRecordField field, std::string_view value) {
+void SetMenuRecordText(MenuRecord& record, MenuRecordField field, std::string_view value) {
   if (record.size() < MenuRec::kFixedLength) record.resize(MenuRec::kFixedLength, ' ');
   std::string text(value.substr(0, field.width));
   text.resize(field.width, ' ');
@@ -220,7 +220,7 @@ void UnpackMenuProcesses(std::string_view record, MenuProcessList& processes,
     command = std::string(record.substr(MenuRec::kCommandOffset));
 }
 
-void PackMenuProcesses(std::string& record, const MenuProcessList& processes,
+void PackMenuProcesses(MenuRecord& record, const MenuProcessList& processes,
                        std::string_view command) {
   record.resize(MenuRec::kCommandOffset, ' ');
   for (int k = 0; k < MenuRec::kProcesses; ++k) {
@@ -252,7 +252,7 @@ int16_t OpenCloseMenuFile(int16_t close, int16_t& slot, std::string& name, int16
   return BtrieveFar(kOpOpen, slot, none, length, key, mode);
 }
 
-int16_t GetMenuRecord(int16_t slot, std::string& record, MenuProcessList& processes,
+int16_t GetMenuRecord(int16_t slot, MenuRecord& record, MenuProcessList& processes,
                       std::string& command, int16_t mode, std::string_view relation, int16_t lock) {
   processes = MenuProcessList{};
   command.clear();
@@ -278,7 +278,7 @@ int16_t GetMenuRecord(int16_t slot, std::string& record, MenuProcessList& proces
   return status;
 }
 
-int16_t ReadMenuOption(int16_t number, std::string& record, MenuProcessList& processes,
+int16_t ReadMenuOption(int16_t number, MenuRecord& record, MenuProcessList& processes,
                        std::string& command) {
   MenuFileState& state = State();
   if (state.slot == 0) {
@@ -350,7 +350,7 @@ int16_t ProcessMenu() {
   return PushProcesses(processes);
 }
 
-void MenuItemFilter(std::string& record) {
+void MenuItemFilter(MenuRecord& record) {
   MenuFileState& state = State();
   if (!state.barSized) {
     MenuSetup(kBarMenus, kBarItems, kBarRow);
@@ -383,7 +383,7 @@ void MenuItemFilter(std::string& record) {
     SetState(record, kMenuAbsent);
 }
 
-const std::string& PaperItemRecord() {
+const MenuRecord& PaperItemRecord() {
   return State().paperItem;
 }
 

@@ -47,15 +47,19 @@ inline constexpr int kProcesses = 15;
 inline constexpr int16_t kProcessOnly = -2;  // states at or below it are not put on the bar
 }  // namespace MenuRec
 
+// A menu record: its bytes as read or written (the fixed part, or the whole record with its
+// variable part), laid out by the fields of MenuRec above.
+using MenuRecord = std::string;
+
 // A record's processes: up to fifteen, the list ending at the first process 0.
 using MenuProcessList = std::array<ProcEntry, MenuRec::kProcesses>;
 
 // The one helper through which a menu record's bytes are read and written. Reads outside the
 // buffer give 0 or blanks; writes grow the buffer to the fixed part when it is shorter.
 int16_t MenuRecordWord(std::string_view record, MenuRecordField field);
-void SetMenuRecordWord(std::string& record, MenuRecordField field, int16_t value);
+void SetMenuRecordWord(MenuRecord& record, MenuRecordField field, int16_t value);
 std::string MenuRecordText(std::string_view record, MenuRecordField field);  // as stored
-void SetMenuRecordText(std::string& record, MenuRecordField field, std::string_view value);
+void SetMenuRecordText(MenuRecord& record, MenuRecordField field, std::string_view value);
 // The number of the record (field Number read as a number).
 int16_t MenuRecordNumber(std::string_view record);
 // The key of the record "0" + number: "0" + the number as four digits.
@@ -63,7 +67,7 @@ std::string MenuRecordKey(int16_t number);
 // The variable part: unpacks the process list and the command (from offset 226; empty when the
 // record is not longer) of a whole record, or packs them after its fixed part and sets its length.
 void UnpackMenuProcesses(std::string_view record, MenuProcessList& processes, std::string& command);
-void PackMenuProcesses(std::string& record, const MenuProcessList& processes,
+void PackMenuProcesses(MenuRecord& record, const MenuProcessList& processes,
                        std::string_view command);
 
 // ---- Record access ------------------------------------------------------------------------------
@@ -80,12 +84,12 @@ inline constexpr int16_t kMenuReadProcesses = 2;  // also the processes and the 
 // or in key order for product VD) from the key in the first five characters of record (rebuilt
 // as type digit + four-digit number), with lock 1 wait or 2 no wait. record receives the fixed
 // part; mode 2 also the processes and the command. 0 or the record manager's status.
-int16_t GetMenuRecord(int16_t slot, std::string& record, MenuProcessList& processes,
+int16_t GetMenuRecord(int16_t slot, MenuRecord& record, MenuProcessList& processes,
                       std::string& command, int16_t mode, std::string_view relation, int16_t lock);
 
 // The option or process `number` with its processes and command, opening the menu file first
 // when it is not open (the open file is shared by the bar and the process runner).
-int16_t ReadMenuOption(int16_t number, std::string& record, MenuProcessList& processes,
+int16_t ReadMenuOption(int16_t number, MenuRecord& record, MenuProcessList& processes,
                        std::string& command);
 // Forgets the open menu file after the record manager was reset (ShutdownFiles), so that the
 // next read opens it again.
@@ -103,7 +107,7 @@ int16_t ProcessMenu();
 // Adjusts a record before it is put on the bar (display type, list-picker and trace items, the
 // paper item, and the items the installed product XQ does not offer). Its first call of the run
 // sizes the bar: 18 titles of 15 items on row 2.
-void MenuItemFilter(std::string& record);
+void MenuItemFilter(MenuRecord& record);
 // The paper item's texts for wide and narrow paper (control field 108 "W" or "N").
 inline constexpr char kPaperWideText[] = "Paper-Wide";
 inline constexpr char kPaperWideDescription[] =
@@ -112,6 +116,6 @@ inline constexpr char kPaperNarrowText[] = "Paper-Narrow";
 inline constexpr char kPaperNarrowDescription[] =
     "Use narrow (standard 8.5 X 11) paper for printing reports";
 // The fixed part of the record of option 313 (the paper item) as the filter saw it.
-const std::string& PaperItemRecord();
+const MenuRecord& PaperItemRecord();
 // Forgets that the bar was loaded and that the filter ran (for a fresh load).
 void ResetMenuBar();

@@ -14,6 +14,7 @@ constexpr int64_t kOpenByte = 0;     // shared: open; exclusive: exclusive open
 constexpr int64_t kWriterByte = 1;   // shared: open for writing
 constexpr int64_t kWaitingByte = 2;  // shared: waiting for another process's transaction
 constexpr int64_t kRecordBase = int64_t{1} << 20;
+constexpr int kLockedOutTries = 20;  // about 20 ms: far longer than a closer holds the open byte
 
 struct flock Range(int64_t offset, short type) {
   struct flock lock {};
@@ -55,20 +56,26 @@ bool LockFile::Conflicts(int64_t offset, short type) const {
 int LockFile::Open(const std::string& dbPath, bool exclusive) {
   Close();
   path_ = dbPath + "-lck";
-  // A last closer may remove the side file between our open and our lock: then try again.
+  // A last closer holds the open byte for a moment while it removes the side file, and may
+  // remove it between our open and our lock: then try again. Only a lock that stays held (an
+  // exclusive open, or others against ours) keeps us out.
+  int lockedOut = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     fd_ = fd;
-    if (!SetLock(kOpenByte, exclusive ? F_WRLCK : F_RDLCK, false)) {
-      int error = errno;
+    if (SetLock(kOpenByte, exclusive ? F_WRLCK : F_RDLCK, false)) {
+      if (SameFile(fd_, path_)) return 0;
       close(fd_);
       fd_ = -1;
-      return (error == EAGAIN || error == EACCES) ? kLockedOut : error;
+      continue;
     }
-    if (SameFile(fd_, path_)) return 0;
+    int error = errno;
     close(fd_);
     fd_ = -1;
+    if (error != EAGAIN && error != EACCES) return error;
+    if (++lockedOut == kLockedOutTries) return kLockedOut;
+    usleep(1000);
   }
   return EAGAIN;
 }

@@ -17,9 +17,19 @@ namespace {
 constexpr uint32_t kApplicationId = 0x54425254;  // "TBRT"
 constexpr int kSchemaVersion = 1;
 constexpr char kSqliteMagic[] = "SQLite format 3";
+// How long an open waits for another process that holds the file for a moment (setting up or
+// tidying its side files, a write); as long as a writer waits for another's transaction.
+constexpr int kOpenBusyMs = 5000;
 
 std::string Column(int key) {
   return "k" + std::to_string(key);
+}
+
+// The status of a file whose layout or check could not be read: locked by another process for
+// longer than an open waits (85), else damaged (42).
+int LockedOrDamaged(int code) {
+  code &= 0xFF;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED ? kFileLocked : kFileDamaged;
 }
 
 uint32_t BigEndian32(const unsigned char* bytes) {
@@ -156,6 +166,7 @@ int Store::Open(const std::string& path, bool readOnly, bool immutable, bool che
     return code == SQLITE_CANTOPEN ? kPermissionError : StatusFromSqlite(code);
   }
   sqlite3_extended_result_codes(db_, 0);
+  sqlite3_busy_timeout(db_, kOpenBusyMs);  // until the manager sets its own busy hook
   // A file opened for writing has been looked over whole (check); one opened to read may be
   // damaged, and its pages get the extra checks as they are read.
   if (!check) Exec("PRAGMA cell_size_check=ON");
@@ -172,10 +183,10 @@ int Store::LoadLayout() {
   sqlite3_stmt* statement = Prepare("SELECT spec FROM layout");
   if (!statement) {
     int code = sqlite3_errcode(db_);
-    return (code == SQLITE_ERROR) ? kNotRecordManagerFile : kFileDamaged;
+    return (code == SQLITE_ERROR) ? kNotRecordManagerFile : LockedOrDamaged(code);
   }
   int code = sqlite3_step(statement);
-  int status = kFileDamaged;
+  int status = LockedOrDamaged(code);
   if (code == SQLITE_ROW) {
     const void* spec = sqlite3_column_blob(statement, 0);
     std::string_view bytes(static_cast<const char*>(spec ? spec : ""),
@@ -188,9 +199,10 @@ int Store::LoadLayout() {
 
 int Store::CheckWhole() {
   sqlite3_stmt* statement = Prepare("PRAGMA quick_check(1)");
-  if (!statement) return kFileDamaged;
-  int status = kFileDamaged;
-  if (sqlite3_step(statement) == SQLITE_ROW) {
+  if (!statement) return LockedOrDamaged(sqlite3_errcode(db_));
+  int code = sqlite3_step(statement);
+  int status = LockedOrDamaged(code);
+  if (code == SQLITE_ROW) {
     const unsigned char* answer = sqlite3_column_text(statement, 0);
     if (answer && std::strcmp(reinterpret_cast<const char*>(answer), "ok") == 0) status = kOk;
   }

@@ -183,8 +183,9 @@ int SetFileDateTime(std::string_view dosPath, uint16_t date, uint16_t time);
 
 // Copies a file in chunks of chunkSize bytes (0 = 4096), creating or replacing the destination,
 // and gives it the source's date and time. A copy that fails half-way (disk full 61, ...) deletes
-// the destination. stage: 1 the source could not be opened, 2 it was (done, or the destination
-// failed). Returns 0 or the run-time error number; LastDosError tells the DOS error.
+// the destination. A destination that is the source itself is refused (75), as copying would
+// empty it. stage: 1 the source could not be opened, 2 it was (done, or the destination failed).
+// Returns 0 or the run-time error number; LastDosError tells the DOS error.
 int CopyFile(std::string_view source, std::string_view destination, size_t chunkSize = 0,
              int* stage = nullptr);
 

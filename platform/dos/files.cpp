@@ -128,6 +128,9 @@ class OpenFile {
   bool sameFile(const struct stat& st) const {
     return fd_ >= 0 && !null_ && st.st_dev == dev_ && st.st_ino == ino_;
   }
+  bool sameFileAs(const OpenFile& other) const {
+    return fd_ >= 0 && !null_ && other.fd_ >= 0 && other.dev_ == dev_ && other.ino_ == ino_;
+  }
   bool writesSequentially() const { return mode_ == kModeOutput || mode_ == kModeAppend; }
   Access access() const { return access_; }
   Share share() const { return share_; }
@@ -627,6 +630,7 @@ int CopyFile(std::string_view source, std::string_view destination, size_t chunk
     OpenFile out;
     rc = out.open(destination, kModeBinary, Access::kWrite, Share::kCompatible, 0);
     if (rc != 0) return rc;
+    if (out.sameFileAs(from)) return Fail(Failure::kAccessDenied);  // it would empty the source
     to = out.fullName();
     rc = out.truncate(0);
     RemoveSideFiles(to);  // stale side files of a record-manager file must not meet the copy

@@ -42,6 +42,14 @@ TEST_F(AltCodeTest, NewSetInAMissingNestedDirectoryHoldsOnlyItsHeader) {
   EXPECT_EQ(Records(kSet, 72).size(), 1u);
 }
 
+TEST_F(AltCodeTest, ASetWithAShortIdGetsItsOwnDirectoryAndNoOther) {
+  const std::string set = "C:\\TB\\NEWSETS\\KFAB.ALT";
+  ASSERT_EQ(SetHandleName(handle, set), 0);
+  ASSERT_EQ(CreateAltFile(0, handle, 0), 0);
+  EXPECT_EQ(Records(set, 72).size(), 1u);
+  EXPECT_FALSE(tree.exists("C:\\TB\\NEWS"));  // what cutting a six-character id's length gives
+}
+
 TEST_F(AltCodeTest, WritingOneKeyTwiceLeavesOneRecordWithItsId) {
   CreateAndOpen();
   AltCodeRecord first = Line("12345", "A01", "Cash");

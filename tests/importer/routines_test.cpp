@@ -2,6 +2,10 @@
 // decimal, amounts and rounding, report lines, text lines and tables.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <regex>
+
+#include "importer/ExceptionsListing.h"
 #include "importer/FieldText.h"
 #include "importer/RecordFile.h"
 #include "importer/TextFiles.h"
@@ -9,6 +13,17 @@
 #include "tests/support/dos_tree.h"
 
 namespace {
+
+TEST(ImportDateTest, ReadsAsMonthDayTwoDigitYearAndFitsTheEntrysField) {
+  std::string date = ImportDateText();
+  EXPECT_LE(date.size(), 8u) << date;
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(date, parts,
+                               std::regex(R"(([1-9]|1[0-2])/([1-9]|[12][0-9]|3[01])/([0-9]{2}))")))
+      << date;
+  std::time_t now = std::time(nullptr);
+  EXPECT_EQ(std::stoi(parts[3].str()), std::localtime(&now)->tm_year % 100);
+}
 
 TEST(ValidateFieldTest, EachTypeChecksAndNormalisesItsText) {
   struct Case {

@@ -215,3 +215,26 @@ TEST_F(SysCtlTest, DirectoryBuilders) {
 }
 
 }  // namespace
+
+// The demo workstation's control file lets every program meet on its files: the directory of
+// fields 50 + 54 is the shared data directory (75 + 76), the work directory's parts (59 + 60)
+// name the entity data directory, and the entity data directory is the shared data directory,
+// all on the program drive.
+TEST_F(SysCtlTest, DemoControlFileLetsEveryProgramMeetOnItsFiles) {
+  const std::string demo = tbtest::ControlFileTemplate();
+  auto joined = [&](int16_t part1, int16_t part2) {
+    return tbtest::Field(demo, part1) + tbtest::Field(demo, part2);
+  };
+  const std::string shared = joined(SysField::SharedDataPart1, SysField::SharedDataPart2);
+  EXPECT_EQ(shared, "TB\\DATA");
+  EXPECT_EQ(joined(SysField::TableDirPart1, SysField::EntityDataPart2), shared);
+  EXPECT_EQ(joined(SysField::WorkDirPart1, SysField::WorkDirPart2),
+            joined(SysField::EntityDataPart1, SysField::EntityDataPart2));
+  EXPECT_EQ(joined(SysField::EntityDataPart1, SysField::EntityDataPart2), shared);
+  for (int16_t drive : {SysField::EntityDataDrive.number, SysField::WorkDirDrive.number,
+                        SysField::SharedDataDrive.number}) {
+    EXPECT_EQ(tbtest::Field(demo, drive), tbtest::Field(demo, SysField::TableDirDrive)) << drive;
+  }
+  EXPECT_EQ(tbtest::Field(demo, SysField::ProductCode), "KV");
+  EXPECT_EQ(tbtest::Field(demo, SysField::InstalledProduct), "KV");
+}

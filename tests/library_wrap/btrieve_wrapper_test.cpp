@@ -18,18 +18,23 @@ namespace {
 constexpr const char* kLocal = "C:\\WORK\\LOC.BTV";
 constexpr const char* kRemote = "N:\\REM.BTV";
 constexpr const char* kInTableDir = "C:\\TB\\TAB.BTV";
+constexpr const char* kInSystemDir = "C:\\SYS\\SYS.BTV";
 
 class BtrieveWrapper : public tbwrap::WrapTest {
  protected:
-  // A workstation whose table and system directory is C:\TB, a remote drive N, one file each on
-  // a local drive, on the remote drive and in the table directory.
+  // A workstation whose table directory is C:\TB and whose system directory (field 139 set) is
+  // C:\SYS, a remote drive N, one file each on a local drive, on the remote drive, in the table
+  // directory and in the system directory.
   void InstallFiles() {
-    tbtest::InstallWorkstation(tree);
+    tbtest::InstallWorkstation(tree, {{SysField::SystemDirFlag, "X"},
+                                      {SysField::SystemDirPart1, "SYS"},
+                                      {SysField::SystemDirDrive, "C"}});
     tree.addDrive('N', "remote");
     ASSERT_EQ(dos::ChangeDirectory("C:\\TB"), 0);
     ForgetSysCtl();
     ASSERT_EQ(TableDir(), "C:\\TB\\");
-    for (const char* name : {kLocal, kRemote, kInTableDir}) MakeDataFile(name);
+    ASSERT_EQ(SystemDir(), "C:\\SYS\\");
+    for (const char* name : {kLocal, kRemote, kInTableDir, kInSystemDir}) MakeDataFile(name);
   }
   int ModeFor(const std::string& name, int asked) {
     int16_t slot = 0;
@@ -53,6 +58,8 @@ TEST_F(BtrieveWrapper, OpenModeByDriveDirectoryAndBio) {
       {kLocal, 'C', 0, {-1, 0, 0, -3, -1}},
       {kRemote, 'C', 0, {0, 0, 0, -3, -1}},
       {kInTableDir, 'C', 0, {0, 0, 0, 0, 0}},
+      {kInSystemDir, 'C', 0, {0, 0, 0, 0, 0}},
+      {kInSystemDir, 'C', -1, {-1, -1, 0, -1, -1}},
       {kLocal, 'C', -1, {-1, -1, 0, -1, -1}},
       {kRemote, 'C', -1, {-1, -1, 0, -1, -1}},
       {kLocal, 'C', -10, {0, 0, 0, 0, 0}},

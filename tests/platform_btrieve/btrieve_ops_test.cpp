@@ -289,7 +289,7 @@ TEST_F(RecordManagerTest, SegmentedKeysOrderSegmentBySegment) {
   File file;
   ASSERT_EQ(file.Open(path), 0);
   for (auto [text, number, tag] : std::vector<std::tuple<std::string, int16_t, std::string>>{
-           {"BB", 1, "p"}, {"AA", -2, "q"}, {"BB", 9, "r"}, {"AA", 5, "s"}}) {
+           {"BB", 1, "p"}, {"\xC0\x41", 3, "t"}, {"AA", -2, "q"}, {"BB", 9, "r"}, {"AA", 5, "s"}}) {
     std::string record = text + Key2(number) + tag + "...";
     ASSERT_EQ(file.Insert(record, 0), 0);
   }
@@ -298,7 +298,7 @@ TEST_F(RecordManagerTest, SegmentedKeysOrderSegmentBySegment) {
        r = file.Get(btr::kOpGetNext, r.key, 0, 8)) {
     got += r.data.substr(4, 1);
   }
-  EXPECT_EQ(got, "sqrp");
+  EXPECT_EQ(got, "sqrpt");  // strings compare as unsigned bytes: C0h after "BB"
   EXPECT_EQ(file.Get(btr::kOpGetEqual, "BB" + Key2(9), 0, 8).data.substr(4, 1), "r");
 }
 

@@ -1,5 +1,6 @@
-// The record manager across processes: open modes, record locks, accelerated groups seen from
-// another process, a killed writer, and position blocks carried into a new process.
+// The record manager across processes: open modes, opens at the same moment, record locks,
+// accelerated groups seen from another process and kept at the program's end, a killed writer,
+// and position blocks carried into a new process.
 #include <chrono>
 #include <random>
 #include <thread>
@@ -114,6 +115,27 @@ TEST(RecordManagerProcesses, RecordLocksHeldElsewhereAnswer84UntilReleased) {
   EXPECT_EQ(GetStatus(file, btr::kOpGetEqual + btr::kLockNoWaitBias, "BB  "), 0);
 }
 
+TEST(RecordManagerProcesses, OpensAtTheSameMomentAllSucceed) {
+  TempDir dir;
+  std::string path = dir / "BOTH.BTV";
+  MakeFixture(path);  // closed: the next opener finds no side files and sets them up
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Child other([&](Child& self) {
+      self.Await();
+      File file;
+      int status = file.Open(path);
+      file.Close();
+      return status;
+    });
+    other.Signal();
+    File file;
+    EXPECT_EQ(file.Open(path), 0);
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(other.Wait(), 0);
+  }
+}
+
 TEST(RecordManagerProcesses, AWaitingLockGetsTheRecordWhenTheHolderMovesOn) {
   TempDir dir;
   std::string path = dir / "WAIT.BTV";
@@ -172,6 +194,22 @@ TEST(RecordManagerProcesses, AcceleratedGroupsAreCommittedByTheTimerAndOthersWai
   EXPECT_EQ(GetStatus(file, btr::kOpGetEqual, "N2  "), 0);
   writer.Signal();
   EXPECT_EQ(writer.Wait(), 0);
+}
+
+TEST(RecordManagerProcesses, AnAcceleratedGroupIsCommittedWhenTheProgramEnds) {
+  TempDir dir;
+  std::string path = dir / "END.BTV";
+  MakeFixture(path);
+  Child writer([&](Child&) -> int {
+    File file;
+    if (file.Open(path, btr::kModeAccelerated) != 0) return 1;
+    if (file.Insert("E1  e1  ", 0) != 0) return 2;
+    dos::Terminate(0);  // at once, long before the group is 50 ms old
+  });
+  EXPECT_EQ(writer.Wait(), 0);
+  File file;
+  ASSERT_EQ(file.Open(path), 0);
+  EXPECT_EQ(GetStatus(file, btr::kOpGetEqual, "E1  "), 0);
 }
 
 // 116-byte records whose every byte follows from a counter, with a checksum at the end.

@@ -1,10 +1,12 @@
-// BIOS video services and data area over the workstation's video memory, in process on the
-// headless console (each test runs in its own process, so each maps its own tree's screen).
+// BIOS video and keyboard services and the data area over the workstation's video memory, in
+// process on the headless console (each test runs in its own process, so each maps its own tree's
+// screen).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/console/console.h"
+#include "platform/console/state.h"
 #include "tests/support/dos_tree.h"
 
 namespace {
@@ -82,6 +84,31 @@ TEST(ConsoleVideo, CharacterWritesAtTheCursor) {
   EXPECT_EQ(con::GetCell(1, 4, 0).attr, 0x2F);
   EXPECT_EQ(con::ReadCharAttr(1).ch, 'R');
   EXPECT_EQ(con::GetCell(0, 3, 78).ch, ' ') << "page 0 untouched";
+}
+
+TEST(ConsoleKeys, ShiftFlagsAreThoseOfTheLastKeyAndAFlushDropsOnlyTypedKeys) {
+  DosTree tree;
+  tree.setKeys("S-Right C-Home x");
+  EXPECT_EQ(con::ReadKey().scan, con::kScanRight);
+  EXPECT_EQ(con::ShiftFlags(), con::kLeftShift);
+  EXPECT_EQ(con::BiosDataByte(0x17), con::kLeftShift);
+  con::FlushKeyboard();  // a script's keys are typed as programs ask for them: none is dropped
+  con::Key key;
+  ASSERT_TRUE(con::PeekKey(key));
+  EXPECT_EQ(key.scan, con::kScanCtrlHome);
+  EXPECT_EQ(con::ShiftFlags(), con::kLeftShift) << "a peek leaves the flags of the last key read";
+  EXPECT_EQ(con::ReadKey().scan, con::kScanCtrlHome);
+  EXPECT_EQ(con::ShiftFlags(), con::kCtrl);
+  EXPECT_EQ(con::ReadKey().ch, 'x');
+  EXPECT_EQ(con::ShiftFlags(), 0);
+
+  // Keys typed at the terminal wait in the keyboard buffer until a flush drops them.
+  tree.setKeys("");
+  con::detail::BufferKey(con::Key{'a', 30, 0});
+  ASSERT_TRUE(con::PeekKey(key));
+  EXPECT_EQ(key.ch, 'a');
+  con::FlushKeyboard();
+  EXPECT_FALSE(con::PeekKey(key));
 }
 
 }  // namespace

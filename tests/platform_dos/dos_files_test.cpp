@@ -55,6 +55,12 @@ TEST_F(DosTest, RandomAndBinaryReadsPastTheEndLeaveTheBuffer) {
   buffer = "keep";
   ASSERT_EQ(dos::GetRecord(1, 9, buffer), 0);
   EXPECT_EQ(buffer, "keep");
+  ASSERT_EQ(dos::Seek(1, 2), 0);  // the next record taken without a number is record 2
+  ASSERT_EQ(dos::GetRecord(1, 0, buffer), 0);
+  EXPECT_EQ(buffer, "BBBB");
+  long following = 0;
+  ASSERT_EQ(dos::Position(1, following), 0);
+  EXPECT_EQ(following, 3);
   long length = 0;
   ASSERT_EQ(dos::Length(1, length), 0);
   EXPECT_EQ(length, 12);
@@ -78,6 +84,11 @@ TEST_F(DosTest, RandomAndBinaryReadsPastTheEndLeaveTheBuffer) {
   long next = 0;
   ASSERT_EQ(dos::Position(3, next), 0);
   EXPECT_EQ(next, 6);
+  ASSERT_EQ(dos::Seek(3, 9), 0);  // the next read or write at byte 9
+  char two[2] = {};
+  ASSERT_EQ(dos::GetBytes(3, 0, two, sizeof two), 0);
+  EXPECT_EQ(std::string(two, 2), "89");
+  EXPECT_EQ(dos::Seek(3, 0), dos::kBadRecordNumber);
   dos::CloseAll();
   EXPECT_EQ(tree.readFile("C:\\CTL.DAT"), "01ABC56789");
 }
@@ -117,6 +128,12 @@ TEST_F(DosTest, CopyKeepsTheTimeStamp) {
   EXPECT_EQ(t, time);
   EXPECT_EQ(dos::CopyFile("C:\\NONE.DAT", "C:\\DST2.DAT", 4096, &stage), dos::kFileNotFound);
   EXPECT_EQ(stage, 1);
+  // A copy onto the source itself, however it is spelt, is refused and the source kept.
+  tree.makeDir("C:\\TB");
+  EXPECT_EQ(dos::CopyFile("C:\\SRC.DAT", "c:\\tb\\..\\src.dat", 4096, &stage),
+            dos::kPathFileAccessError);
+  EXPECT_EQ(dos::LastDosError(), dos::kDosAccessDenied);
+  EXPECT_EQ(tree.readFile("C:\\SRC.DAT"), data);
 }
 
 // Runs body in a child process and returns its exit code.

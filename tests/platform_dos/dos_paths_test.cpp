@@ -1,6 +1,7 @@
-// DOS names, masks, directory search, drives and attributes.
+// DOS names, masks, directory search, drives, attributes and the error tables.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -259,6 +260,30 @@ TEST(DosVersionTest, FromEnvironment) {
   for (const auto& c : cases) {
     tree.setEnv("TB_DOSVER", c.value);
     EXPECT_EQ(dos::DosVersion(), c.version) << c.value;
+  }
+}
+
+TEST(DisplayLinesTest, WithoutAConsoleTheRowsOfTbRows) {
+  tbtest::DosTree tree;
+  const std::pair<const char*, int> cases[] = {{"", 25}, {"43", 43}, {"50", 50}, {"30", 25}};
+  for (const auto& [rows, lines] : cases) {
+    tree.setEnv("TB_ROWS", rows);
+    EXPECT_EQ(dos::DisplayLines(), lines) << rows;
+  }
+}
+
+TEST(ErrorTableTest, HostFailuresGiveTheirDosErrorAndRunTimeError) {
+  struct Case {
+    int err;
+    int runTime;
+    int dos;
+  } cases[] = {{ENOENT, 53, 2},  {ENOTDIR, 76, 3}, {EACCES, 75, 5},
+               {ENOSPC, 61, 39}, {EROFS, 70, 19},  {EEXIST, 58, 80},
+               {EXDEV, 74, 17},  {EAGAIN, 75, 33}, {ENOMEDIUM, 71, 21}};
+  for (const auto& c : cases) {
+    dos::ClearLastDosError();
+    EXPECT_EQ(dos::RecordHostError(c.err), c.runTime) << c.err;
+    EXPECT_EQ(dos::LastDosError(), c.dos) << c.err;
   }
 }
 

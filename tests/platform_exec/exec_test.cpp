@@ -1,4 +1,4 @@
-// Program resolution, run and wait, and chains with their hand-over.
+// Program resolution, run and wait, chains with their hand-over, and runs with nothing shared.
 #include <filesystem>
 #include <string>
 
@@ -83,6 +83,16 @@ TEST_F(ExecTest, ChainHandsOverMemoryTextsAndOpenFile) {
   EXPECT_EQ(tree.readFile("C:\\REPORT.TXT"),
             "chained=1|C:\\TB\\PROBE.EXE MARK|ECHO called >NUL|C:\\TB\\PROBE.EXE REPORT|START|"
             "CHANGED   |3|0:line two|C:\\DATA.TXT|1\r\n");
+}
+
+TEST_F(ExecTest, RunReplacingSharesNothing) {
+  tree.writeFile("C:\\DATA.TXT", "line one\r\nline two\r\n");
+  tbtest::RunResult r = probe({"REPLACE", "C:\\TB\\PROBE.EXE", "REPORT"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  // No hand-over: a fresh control record, no texts, and file 3 is not open (52).
+  EXPECT_EQ(tree.readFile("C:\\REPORT.TXT"),
+            "chained=0||||" + std::string(10, '\0') + "|0|52:||0\r\n");
+  EXPECT_EQ(probe({"REPLACE", "PROBE", "EXIT", "6"}).exitCode, 6);  // the new program's exit code
 }
 
 TEST_F(ExecTest, CallProgramCarriesOutTheCommandAndChainsBack) {

@@ -31,8 +31,9 @@ std::string Rest(int argc, char** argv, int from) {
   return text;
 }
 
-// Changes the state only in memory, opens a file past its first line, and chains.
-int Chain(const std::string& target) {
+// Changes the state only in memory, opens a file past its first line, and chains (or, without
+// a hand-over, is replaced by the target with nothing shared).
+int Chain(const std::string& target, bool handOver = true) {
   ChainCommon& c = Common();
   c.callCommand = "C:\\TB\\PROBE.EXE MARK|ECHO called >NUL";
   c.returnProgram = "C:\\TB\\PROBE.EXE REPORT";
@@ -41,7 +42,7 @@ int Chain(const std::string& target) {
   c.sysCtl.loadedFlag = 3;
   std::string line;
   if (dos::Open(3, "C:\\DATA.TXT", dos::kModeInput) != 0 || dos::ReadLine(3, line) != 0) return 90;
-  int rc = ChainWithCommon(target);
+  int rc = handOver ? ChainWithCommon(target) : exec::RunReplacing(target);
   std::printf("chain failed %d\n", rc);
   return 91;
 }
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "CHAIN") return Chain(Rest(argc, argv, 2));
+  if (mode == "REPLACE") return Chain(Rest(argc, argv, 2), false);
   if (mode == "REPORT") return Report();
   if (mode == "HOOKCHAIN") {
     dos::OnTerminate(AppendHook);

@@ -360,7 +360,9 @@ void LayOutItems(int menu) {
     t.bottomRow = 0;
     return;
   }
-  t.pulldownRight = static_cast<int16_t>(t.pulldownLeft + widest + 3);
+  // The pull-down is drawn kEmptyWidth wide when every item text is empty: lay it out so.
+  int drawnWidth = widest == 0 ? kEmptyWidth : widest;
+  t.pulldownRight = static_cast<int16_t>(t.pulldownLeft + drawnWidth + 3);
   if (t.pulldownRight > kMenuLastBorderColumn) {
     int excess = t.pulldownRight - kMenuLastBorderColumn;
     t.pulldownRight = static_cast<int16_t>(t.pulldownRight - excess);

@@ -39,9 +39,9 @@ constexpr char kSharedMenuProgram[] = "ZHSYMENU.EXE";
 constexpr std::array<std::string_view, 9> kFamilyMenuProducts = {"HN", "RJ", "QH", "NQ", "JH",
                                                                  "WQ", "ZJ", "QX", "VJ"};
 
-void TraceProcess(std::string_view text) {
+void TraceProcess(std::string_view text, std::string_view procedure = "ProcessMenuOptions") {
   if (TraceLevel() >= kProcessTraceFirst && TraceLevel() <= kProcessTraceLast)
-    ShowStatus("ZHSYMENU/ProcessMenuOptions" + std::string(text));
+    ShowStatus("ZHSYMENU/" + std::string(procedure) + std::string(text));
 }
 
 std::string EntryText(const ProcEntry& entry) {
@@ -173,6 +173,22 @@ int16_t ProcessMenuOptions() {
   int16_t result = AdvanceProcCtl(status, entry);
   TraceProcess(":Next Proc" + EntryText(entry));
   return result;
+}
+
+int16_t ProcessMenuInit() {
+  ProcEntry entry;
+  int16_t status = GetProcCtl(entry);
+  if (status == kStackEmpty) {
+    SetSysCtl(SysField::ProcessStack, "", "");
+    status = PushProcCtl({kMenuProcess, "C", "P"});
+  }
+  if (status == kStackNoCurrent) status = 0;
+  TraceProcess(":Last Proc/ZRETCODE" + EntryText(entry) + "/" + GetSysCtl(SysField::ZRETCODE),
+               "ProcessMenuInit");
+  if (status == 0)
+    status = AdvanceProcCtl(static_cast<int16_t>(SysCtlNumber(SysField::ZRETCODE)), entry);
+  TraceProcess(":Next Proc" + EntryText(entry), "ProcessMenuInit");
+  return status;
 }
 
 int16_t RunProcedure(const ProcEntry& entry) {

@@ -19,6 +19,9 @@
 // Runs the current entry (after the procedure hook ProcessOption) and moves the stack; returns
 // the status of AdvanceProcCtl (0, -1 or -2).
 int16_t ProcessMenuOptions();
+// A stack of the menu alone when it is empty (the rest is kept), then the stack moved by the
+// result in field 106; the status of the move. The shell's own start does this itself.
+int16_t ProcessMenuInit();
 // The methods; each returns the status of the process. An entry whose method is none of the six
 // is reported and fails, so that the stack moves back.
 int16_t RunProcedure(const ProcEntry& entry);

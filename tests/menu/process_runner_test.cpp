@@ -217,6 +217,24 @@ TEST_F(RunnerTest, MacrosAreReplacedFromTheRecordTheEnvironmentAndTheCurrentDire
   EXPECT_EQ(ExpandMacros(text), "BREQUEST /D:1024  /T:9>NUL");
 }
 
+TEST_F(RunnerTest, MenuInitPutsTheMenuOnAnEmptyStackAndMovesByTheLastResult) {
+  Control({});
+  ProcEntry entry;
+  // An empty stack becomes the menu alone, made current by the result 0.
+  SetSysCtl(SysField::ZRETCODE, "0", "");
+  EXPECT_EQ(ProcessMenuInit(), 0);
+  ASSERT_EQ(GetProcCtl(entry), 0);
+  EXPECT_EQ(entry.proc, 1);
+  EXPECT_EQ(GetSysCtl(SysField::ProcessStack).substr(0, 10), "   1CP 1 1");
+  // Entries queued without a current one are kept; a nonzero result moves back and empties it.
+  SetSysCtl(SysField::ProcessStack, "", "");
+  PushProcCtl({2, "B", "P"});
+  PushProcCtl({1, "C", "P"});
+  SetSysCtl(SysField::ZRETCODE, "-1", "");
+  EXPECT_EQ(ProcessMenuInit(), -1);
+  EXPECT_EQ(GetProcCtl(entry), -1);
+}
+
 TEST_F(RunnerTest, AValueHoldingItsOwnMacroIsExpandedABoundedNumberOfTimes) {
   Control({{SysField::DefaultTraceLevel, "&SYS012&"}});  // the same text again
   tree.setEnv("YKP", "&YKP&x");                          // a longer text each time

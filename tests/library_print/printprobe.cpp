@@ -38,6 +38,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "tests/support/probe_args.h"
+#include "tests/support/probe_screen.h"
 
 namespace {
 
@@ -101,26 +102,13 @@ void SetHeaderPart(const std::vector<std::string>& p) {
     if (p[0] == named.name) SetReportHeaderText(Header(), named.part, Unescape(p[1]));
 }
 
-std::vector<con::Cell> ScreenCells() {
-  const con::Cell* page = con::Page(con::ActivePage());
-  return std::vector<con::Cell>(page, page + con::Rows() * con::kMaxColumns);
-}
-
 std::vector<con::Cell>& Marked() {
   static std::vector<con::Cell> cells;
   return cells;
 }
 
-void FillScreen() {
-  for (int row = 0; row < con::Rows(); ++row)
-    for (int col = 0; col < con::kMaxColumns; ++col)
-      con::PutCell(con::ActivePage(), row, col,
-                   con::Cell{static_cast<uint8_t>('A' + (row + col) % 26),
-                             static_cast<uint8_t>(0x10 + (row * 3 + col) % 0x6F)});
-}
-
 void PrintSame(int first, int last) {
-  std::vector<con::Cell> now = ScreenCells();
+  std::vector<con::Cell> now = tbtest::ActivePageCells();
   for (size_t i = static_cast<size_t>(first - 1) * con::kMaxColumns;
        i < static_cast<size_t>(last) * con::kMaxColumns && i < now.size(); ++i) {
     if (i >= Marked().size() || now[i].ch != Marked()[i].ch || now[i].attr != Marked()[i].attr) {
@@ -192,9 +180,9 @@ void Step(const std::string& step) {
   } else if (verb == "field") {
     Say("field " + p[0] + "=[" + GetSysCtl(Num(p[0])) + "]");
   } else if (verb == "fill") {
-    FillScreen();
+    tbtest::FillPatternScreen();
   } else if (verb == "mark") {
-    Marked() = ScreenCells();
+    Marked() = tbtest::ActivePageCells();
   } else if (verb == "same") {
     PrintSame(Num(p[0]), Num(p[1]));
   } else {

@@ -31,6 +31,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "tests/support/probe_args.h"
+#include "tests/support/probe_screen.h"
 
 namespace {
 
@@ -55,26 +56,13 @@ std::string KeyByName(const std::string& name) {
   return name;
 }
 
-std::vector<con::Cell> ScreenCells() {
-  const con::Cell* page = con::Page(con::ActivePage());
-  return std::vector<con::Cell>(page, page + con::Rows() * con::kMaxColumns);
-}
-
 std::vector<con::Cell>& Marked() {
   static std::vector<con::Cell> cells;
   return cells;
 }
 
-void FillScreen() {
-  for (int row = 0; row < con::Rows(); ++row)
-    for (int col = 0; col < con::kMaxColumns; ++col)
-      con::PutCell(con::ActivePage(), row, col,
-                   con::Cell{static_cast<uint8_t>('A' + (row + col) % 26),
-                             static_cast<uint8_t>(0x10 + (row * 3 + col) % 0x6F)});
-}
-
 void PrintSame() {
-  std::vector<con::Cell> now = ScreenCells();
+  std::vector<con::Cell> now = tbtest::ActivePageCells();
   for (size_t i = 0; i < now.size() && i < Marked().size(); ++i) {
     if (now[i].ch != Marked()[i].ch || now[i].attr != Marked()[i].attr) {
       con::Print("same=0 " + NumTextBare(static_cast<long>(i / 80 + 1)) + "," +
@@ -115,9 +103,9 @@ void Step(const std::string& step) {
   std::vector<std::string> p =
       tbtest::SplitArgs(colon == std::string::npos ? "" : step.substr(colon + 1), ';', 6);
   if (verb == "fill")
-    FillScreen();
+    tbtest::FillPatternScreen();
   else if (verb == "mark")
-    Marked() = ScreenCells();
+    Marked() = tbtest::ActivePageCells();
   else if (verb == "same")
     PrintSame();
   else if (verb == "show")

@@ -140,17 +140,12 @@ std::string BlankReportHeader() {
 }
 
 std::string ReportHeaderText(std::string_view header, ReportHeaderPart part) {
-  std::string text(static_cast<size_t>(part.width), ' ');
-  for (int i = 0; i < part.width && part.offset + i < static_cast<int>(header.size()); ++i)
-    text[static_cast<size_t>(i)] = header[static_cast<size_t>(part.offset + i)];
-  return text;
+  return FieldText(header, part);
 }
 
 void SetReportHeaderText(std::string& header, ReportHeaderPart part, std::string_view text) {
   header.resize(kReportHeaderLength, ' ');
-  for (int i = 0; i < part.width; ++i)
-    header[static_cast<size_t>(part.offset + i)] =
-        i < static_cast<int>(text.size()) ? text[static_cast<size_t>(i)] : ' ';
+  SetFieldText(header, part, text);
 }
 
 int PageWidth(int16_t pitch) {

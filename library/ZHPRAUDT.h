@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "library/RecordBytes.h"
+
 // ---- ReportHeader: 288 characters, filled by the caller -----------------------------------------
 inline constexpr int kReportHeaderLength = 288;
-struct ReportHeaderPart {
-  int offset;  // 0-based
-  int width;
-};
+// A part of the header: offset and width within it.
+using ReportHeaderPart = RecordField;
 namespace ReportHeaderField {
 inline constexpr ReportHeaderPart Left1{0, 20};
 inline constexpr ReportHeaderPart Left2{20, 20};

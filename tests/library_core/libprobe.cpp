@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "library/ChainCommon.h"
+#include "library/ProgramStart.h"
 #include "library/ZHDBXXOC.h"
 #include "library/ZHERRTRC.h"
 #include "library/ZHSTRING.h"
@@ -67,9 +68,7 @@ void Step(const std::string& step) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  con::Init();
-  dos::RequireDriveMap("LIBPROBE");
-  TakeChainCommon();
+  StartSuiteProgram("LIBPROBE");
   StartProgramTrace(kModule);
   InitScreen();
   for (int i = 1; i < argc; ++i) Step(argv[i]);

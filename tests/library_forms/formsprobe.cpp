@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "library/ChainCommon.h"
+#include "library/ProgramStart.h"
 #include "library/ZHERRTRC.h"
 #include "library/ZHSTRING.h"
 #include "library/ZHUIFSCN.h"
@@ -225,9 +226,7 @@ void SelectEnd(std::string& typed, SelectSpec& spec, int16_t&) {
 }
 
 int main(int argc, char** argv) {
-  con::Init();
-  dos::RequireDriveMap("FORMPROB");
-  TakeChainCommon();
+  StartSuiteProgram("FORMPROB");
   StartProgramTrace(kModule);
   InitScreen();
   con::SetVideoMode(3);  // a clean screen: video memory outlives the previous run

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "library/ChainCommon.h"
+#include "library/ProgramStart.h"
 #include "library/ZHDBPRIN.h"
 #include "library/ZHERRTRC.h"
 #include "library/ZHPRAUDT.h"
@@ -193,9 +194,7 @@ void Step(const std::string& step) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  con::Init();
-  dos::RequireDriveMap("printprobe");
-  TakeChainCommon();
+  StartSuiteProgram("printprobe");
   StartProgramTrace(kModule);
   InitScreen();
   con::SetVideoMode(3);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "library/ChainCommon.h"
+#include "library/ProgramStart.h"
 #include "library/ZHERRTRC.h"
 #include "library/ZHSTRING.h"
 #include "library/ZHUIDLG.h"
@@ -135,9 +136,7 @@ void Step(const std::string& step) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  con::Init();
-  dos::RequireDriveMap("UIPROBE");
-  TakeChainCommon();
+  StartSuiteProgram("UIPROBE");
   StartProgramTrace(kModule);
   InitScreen();
   con::SetVideoMode(3);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "library/ChainCommon.h"
+#include "library/ProgramStart.h"
 #include "library/ZHBTRVQF.h"
 #include "library/ZHDBXXOC.h"
 #include "library/ZHEMSHND.h"
@@ -100,9 +101,7 @@ void Step(const std::string& step) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  con::Init();
-  dos::RequireDriveMap("WRAPPROBE");
-  TakeChainCommon();
+  StartSuiteProgram("WRAPPROBE");
   StartProgramTrace(kModule);
   InitScreen();
   for (int i = 1; i < argc; ++i) Step(argv[i]);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "library/ChainCommon.h"
+#include "library/ProgramStart.h"
 #include "library/ZHSTRING.h"
 #include "library/ZHUIHKEY.h"
 #include "library/ZHUIMENU.h"
@@ -122,9 +123,7 @@ void Same(const std::vector<con::Cell>& marked) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  con::Init();
-  dos::RequireDriveMap("menuprobe");
-  TakeChainCommon();
+  StartSuiteProgram("menuprobe");
   InitScreen();
   std::vector<con::Cell> marked;
   for (int i = 1; i < argc; ++i) {

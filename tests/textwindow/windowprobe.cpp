@@ -21,6 +21,7 @@
 
 #include "importsetup/KVIMEDIT.h"
 #include "library/ChainCommon.h"
+#include "library/ProgramStart.h"
 #include "library/ZHERRTRC.h"
 #include "library/ZHSTRING.h"
 #include "library/ZHUISCRN.h"
@@ -139,9 +140,7 @@ int16_t ShowFormatKeys(int16_t mode, std::vector<std::string>&, std::string&) {
 }
 
 int main(int argc, char** argv) {
-  con::Init();
-  dos::RequireDriveMap("WINPROBE");
-  TakeChainCommon();
+  StartSuiteProgram("WINPROBE");
   StartProgramTrace(kModule);
   InitScreen();
   con::SetVideoMode(3);

@@ -9,6 +9,7 @@
 #include "entitydata/KVDBALTO.h"
 #include "entitydata/KVDBEMIN.h"
 #include "library/ChainCommon.h"
+#include "library/ProgramStart.h"
 #include "library/ZHBTRVQF.h"
 #include "library/ZHDBXXOC.h"
 #include "library/ZHERRTRC.h"
@@ -478,9 +479,7 @@ void ScreenAccept(const std::string&, FormPositions&, FormTexts&, FormTexts&, in
                   int16_t&) {}
 
 int main() {
-  con::Init();
-  dos::RequireDriveMap("KVANCONV");
-  TakeChainCommon();
+  StartSuiteProgram("KVANCONV");
   ConvertAltCodesMain();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "library/ChainCommon.h"
+#include "library/ProgramStart.h"
 #include "library/ZHERRTRC.h"
 #include "library/ZHSYSCTL.h"
 #include "library/ZHUIFSCN.h"
@@ -184,9 +185,7 @@ void ScreenAccept(const std::string&, FormPositions&, FormTexts&, FormTexts&, in
                   int16_t&) {}
 
 int main() {
-  con::Init();
-  dos::RequireDriveMap("KVUPDFLT");
-  TakeChainCommon();
+  StartSuiteProgram("KVUPDFLT");
   ProgramDefaultsMain();
   return 0;
 }

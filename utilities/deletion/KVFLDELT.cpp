@@ -11,6 +11,7 @@
 #include "entitydata/KVSYSCTL.h"
 #include "importsetup/KVIMRECS.h"
 #include "library/ChainCommon.h"
+#include "library/ProgramStart.h"
 #include "library/ZHBTCREA.h"
 #include "library/ZHBTRVQF.h"
 #include "library/ZHDBXXOC.h"
@@ -497,9 +498,7 @@ void ScreenAccept(const std::string&, FormPositions&, FormTexts&, FormTexts&, in
                   int16_t&) {}
 
 int main() {
-  con::Init();
-  dos::RequireDriveMap("KVFLDELT");
-  TakeChainCommon();
+  StartSuiteProgram("KVFLDELT");
   DeleteFilesMain();
   return 0;
 }

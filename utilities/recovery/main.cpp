@@ -1,13 +1,9 @@
 // The recovery utility KVULRECV: takes over a chain's hand-over and runs the recovery.
-#include "library/ChainCommon.h"
-#include "platform/console/console.h"
-#include "platform/dos/dos.h"
+#include "library/ProgramStart.h"
 #include "utilities/recovery/KVULRECV.h"
 
 int main() {
-  con::Init();
-  dos::RequireDriveMap("KVULRECV");
-  TakeChainCommon();
+  StartSuiteProgram("KVULRECV");
   RecoverDataMain();
   return 0;
 }

@@ -133,6 +133,16 @@ int ListingLine(ExceptionsListing* listing, const std::string& text, const std::
   return status;
 }
 
+int ListingBoxText(ExceptionsListing* listing, const std::string& text) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t bar = text.find('|', start);
+    if (ListingLine(listing, text.substr(start, bar - start), "", 0) == -1) return -1;
+    if (bar == std::string::npos) return 0;
+    start = bar + 1;
+  }
+}
+
 void NoteImportLine(ExceptionsListing& listing, const std::string& line) {
   ++listing.importLine;
   listing.lineText = line.substr(0, kKeptLineText);

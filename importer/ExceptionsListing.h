@@ -38,6 +38,9 @@ int ListingNewPage(ExceptionsListing& listing);
 // writes nothing.
 int ListingLine(ExceptionsListing* listing, const std::string& text, const std::string& more,
                 int tagged);
+// The text of a message box as plain entries, one for each of its "|"-separated lines, so that
+// the listing shows the lines the box showed. 0, or -1 as for ListingLine.
+int ListingBoxText(ExceptionsListing* listing, const std::string& text);
 // Counts an import line and keeps its first 77 characters for the headings.
 void NoteImportLine(ExceptionsListing& listing, const std::string& line);
 

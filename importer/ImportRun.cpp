@@ -23,7 +23,7 @@ constexpr int kRuleSelectColumn = 2, kRuleStartColumn = 3, kRuleEndColumn = 4, k
 int ReportUnreadable(const std::string& fileName, int reportMode) {
   std::string text = "Error: Unable to read file - " + fileName + "|Program Aborted";
   ChoiceBox(text);
-  if (reportMode != kReportBoxOnly) ListingLine(TheListing(), text, "", 0);
+  if (reportMode != kReportBoxOnly) ListingBoxText(TheListing(), text);
   return -1;
 }
 

@@ -114,7 +114,7 @@ void ReportBtrieveError(RecordFile& file, const std::string& message, int report
   }
   if (reportMode == kReportNothing) return;
   if (reportMode != kReportListingOnly) ChoiceBox(text);
-  if (reportMode != kReportBoxOnly) ListingLine(TheListing(), text, "", 0);
+  if (reportMode != kReportBoxOnly) ListingBoxText(TheListing(), text);
 }
 
 int BtrieveFileOp(BtrieveFile& file, int op, int mode, const std::string& message, int reportMode) {

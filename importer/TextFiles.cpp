@@ -141,7 +141,7 @@ int OpenTextInput(TextInput& input, const std::string& fileName, const std::stri
   std::string text =
       message.empty() ? "Error: Unable to open file - " + fileName + "|Program Aborted" : message;
   if (reportMode != kReportListingOnly) ChoiceBox(text);
-  if (reportMode != kReportBoxOnly) input.status = ListingLine(TheListing(), text, "", 0);
+  if (reportMode != kReportBoxOnly) input.status = ListingBoxText(TheListing(), text);
   return input.status;
 }
 

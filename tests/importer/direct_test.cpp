@@ -110,8 +110,8 @@ TEST_F(DirectTest, AMissingLedgerFileIsReportedAndNothingIsImported) {
   tbtest::RunResult run = Import("Enter");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(
-      ListingHas("Error #19012|Unable to open file - C:\\TB\\DATA\\GLACCT.DAT| Program "
-                 "Aborted "));
+      ListingHas("Error #19012\r\nUnable to open file - C:\\TB\\DATA\\GLACCT.DAT\r\n Program "
+                 "Aborted \r\n"));
   EXPECT_TRUE(EntityRecords("BA").empty());
   // The entity was marked before the file was opened; the menu shell's recovery sees the mark.
   EXPECT_EQ(Text(MiscRecord(), 35, 1), "1");

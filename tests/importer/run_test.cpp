@@ -228,7 +228,12 @@ TEST_F(RunTest, MissingAndDamagedInputsAreReportedWithoutHarm) {
     c.damage(tree);
     tbtest::RunResult run = Import(c.keys);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ListingHas(c.message), c.listed) << Listing();
+    // The box's lines are the listing's lines: no "|" reaches the listing.
+    std::string listed = c.message;
+    for (std::size_t bar = listed.find('|'); bar != std::string::npos; bar = listed.find('|'))
+      listed.replace(bar, 1, "\r\n");
+    EXPECT_EQ(ListingHas(listed), c.listed) << Listing();
+    EXPECT_FALSE(ListingHas("|")) << Listing();
     if (!c.pending.empty()) {
       EXPECT_TRUE(EntityRecord("BA1000").empty());
       EXPECT_EQ(Pending(), c.pending);
@@ -252,7 +257,7 @@ TEST_F(RunTest, ADamagedEntityMasterIsReported) {
   Prepare({Simple("1000", "00100", "5.00")});
   tree.writeFile(kEntityFile, "this is not a record-manager file");
   ASSERT_EQ(Import("Enter").exitCode, 0);
-  EXPECT_TRUE(ListingHas("Error #19030|Unable to open file - C:\\TB\\DATA\\KVACME.MST"));
+  EXPECT_TRUE(ListingHas("Error #19030\r\nUnable to open file - C:\\TB\\DATA\\KVACME.MST\r\n"));
   EXPECT_EQ(tree.readFile(kEntityFile), "this is not a record-manager file");
 }
 

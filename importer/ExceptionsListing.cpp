@@ -143,8 +143,8 @@ int ListingBoxText(ExceptionsListing* listing, const std::string& text) {
   }
 }
 
-void NoteImportLine(ExceptionsListing& listing, const std::string& line) {
-  ++listing.importLine;
+void NoteImportLine(ExceptionsListing& listing, long number, const std::string& line) {
+  listing.importLine = number;
   listing.lineText = line.substr(0, kKeptLineText);
 }
 

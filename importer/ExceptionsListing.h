@@ -15,9 +15,9 @@ class ExceptionsListing : public PagedOutput {
 
   std::string header[6];   // header lines 1-6
   int page = 0;            // 0 before the first page
-  int importLine = 0;      // number of the current import line (0 before the first)
+  long importLine = 0;     // number of the current import line (0 before the first)
   std::string lineText;    // its first 77 characters
-  int lastEntryLine = 0;   // the import line of the last entry
+  long lastEntryLine = 0;  // the import line of the last entry
   int continueChosen = 0;  // the user chose Continue on the write-error question
   int directImport = 0;    // no "Line #" headings (Great Plains direct import)
 };
@@ -41,8 +41,9 @@ int ListingLine(ExceptionsListing* listing, const std::string& text, const std::
 // The text of a message box as plain entries, one for each of its "|"-separated lines, so that
 // the listing shows the lines the box showed. 0, or -1 as for ListingLine.
 int ListingBoxText(ExceptionsListing* listing, const std::string& text);
-// Counts an import line and keeps its first 77 characters for the headings.
-void NoteImportLine(ExceptionsListing& listing, const std::string& line);
+// Makes line number (its number in the client file) the current import line and keeps its first
+// 77 characters for the headings.
+void NoteImportLine(ExceptionsListing& listing, long number, const std::string& line);
 
 // Today as the listing and the entry headers show it: month/day/year - 1900, no leading zeros.
 std::string ImportDateText();

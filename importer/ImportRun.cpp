@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kOptionsLength = 85;
+// Fixed-column positions are taken from the set-up's ruler: a field lies within its columns.
+constexpr int kRulerColumns = 255;
 constexpr int kOptionsLineLength = 256;  // read as one line of up to 255 characters
 constexpr int kRuleRowsAccounts = 13, kRuleRowsEntries = 24, kRuleRowsMap = 4;
 constexpr int kRuleSelectColumn = 2, kRuleStartColumn = 3, kRuleEndColumn = 4, kRuleDcColumn = 5,
@@ -190,6 +192,7 @@ ImportRun::ImportRun() {
     kind = options->kind;
     if (kind != ' ') {
       OpenTextInput(*this, clientName, "", kReportBoth);
+      wholeLines = true;  // a client line is one line, however long
       format = std::make_unique<ImportFormat>(
           FormatMapDirPath() + "KV" + options->formatName + ".SPC", kind);
       if (format->status != 0) status = -1;
@@ -287,7 +290,7 @@ std::string ExtractField(ImportRun& run, int rule) {
   if (s <= 0) return out;
   int length = static_cast<int>(run.line.size());
   if (run.dataType == 0) {
-    int last = e <= 0 ? length : std::min(e, length);
+    int last = std::min({e <= 0 ? length : e, length, kRulerColumns});
     if (last < s) return out;
     return GetRecordField(run, out, last - s + 1, s - 1, &run.line, length);
   }
@@ -300,7 +303,7 @@ int NextImportLine(ImportRun& run) {
     int got = ReadLine(run);
     if (got == 1) return 1;
     if (got == 0) {
-      if (TheListing()) NoteImportLine(*TheListing(), run.line);
+      if (TheListing()) NoteImportLine(*TheListing(), run.lineNumber, run.line);
       if (run.line.empty()) continue;
       return 0;
     }

@@ -62,17 +62,24 @@ int ReadPiece(TextInput& in, std::string& text) {
       int got = PeekChar(in, c, width);
       if (got <= 0) return got;
       if (c != '\n' && c != kFormFeed && c != '\r') break;
+      if (c == '\n') ++in.lineFeeds;
       in.position += width;
     }
   }
+  in.lineNumber = in.lineFeeds + 1;
   std::size_t limit =
-      static_cast<std::size_t>(std::max(0, in.recordLength - (in.delimiter == 0 ? 1 : 2)));
+      in.wholeLines
+          ? std::string::npos
+          : static_cast<std::size_t>(std::max(0, in.recordLength - (in.delimiter == 0 ? 1 : 2)));
   while (text.size() < limit) {
     int got = PeekChar(in, c, width);
     if (got <= 0) return got;
     if (in.delimiter == 0) {
       in.position += width;
-      if (c == '\n') return 1;
+      if (c == '\n') {
+        ++in.lineFeeds;
+        return 1;
+      }
       text += c;
       continue;
     }
@@ -126,6 +133,7 @@ int OpenTextInput(TextInput& input, const std::string& fileName, const std::stri
   CloseTextInput(input);
   input.name = fileName;
   input.position = input.lineStart = input.bufferStart = 0;
+  input.lineNumber = input.lineFeeds = 0;
   input.readBuffer.clear();
   input.endNoted = false;
   int fileNo = dos::FreeFile();
@@ -172,6 +180,7 @@ int ReadLine(TextInput& input) {
 void SeekTextInput(TextInput& input, long bytePosition) {
   input.position = bytePosition;
   input.endNoted = false;
+  if (bytePosition == 0) input.lineNumber = input.lineFeeds = 0;
 }
 
 void CloseTextInput(TextInput& input) {

@@ -21,14 +21,17 @@ class TextInput : public RecordFile {
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
 
-  int fileNo = 0;          // the input stream (a DOS file number), 0 = none
-  char delimiter = '\n';   // line delimiter mode
-  bool endNoted = false;   // the last line returned ended at the end of the file
-  long lineStart = 0;      // byte position at which the last line began
-  long position = 0;       // next byte to read
-  int deleteOnClose = 0;   // closing also deletes the file
-  std::string line;        // the current line (also in the record buffer)
-  std::string readBuffer;  // bytes read ahead from position bufferStart
+  int fileNo = 0;           // the input stream (a DOS file number), 0 = none
+  char delimiter = '\n';    // line delimiter mode
+  bool wholeLines = false;  // a line is read whole, however long (else cut by the record length)
+  long lineNumber = 0;      // the current line's number in the file, from 1, blank lines counted
+  long lineFeeds = 0;       // line feeds read so far
+  bool endNoted = false;    // the last line returned ended at the end of the file
+  long lineStart = 0;       // byte position at which the last line began
+  long position = 0;        // next byte to read
+  int deleteOnClose = 0;    // closing also deletes the file
+  std::string line;         // the current line (also in the record buffer)
+  std::string readBuffer;   // bytes read ahead from position bufferStart
   long bufferStart = 0;
 };
 

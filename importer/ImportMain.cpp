@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "importer/AccountImport.h"
 #include "importer/AdjustingEntries.h"
@@ -36,37 +38,59 @@ int HandleField(ImportRun& run, std::string& text) {
   }
 }
 
-// The rules of one line: 0 the line was handled (imported or dropped), -1 the run stops.
-int RunLineRules(ImportRun& run) {
-  int status = 0, c = 0;
-  for (int i = 0; i < run.ruleCount && status == 0; ++i) {
+// A field of the current line that passed its check, with what its rule says about it.
+struct LineField {
+  int target;
+  char dcMark;
+  int yearIndex;
+  std::string text;
+};
+
+// Takes and checks every field of the current line: 0 all passed, 1 the line is not imported (a
+// required field is missing, which is dropped without a message, or a field failed its check,
+// which was listed), -1 the run stops.
+int CheckLineFields(ImportRun& run, std::vector<LineField>& fields) {
+  for (int i = 0; i < run.ruleCount; ++i) {
     int target = 0;
     std::string text;
     bool applies = RuleApplies(run, i, target);
     if (applies) text = ExtractField(run, i);
     if (!applies || text.empty()) {
-      if (RequiredRule(run, i)) {
-        c = -1;  // the line is dropped without a message
-        break;
-      }
+      if (RequiredRule(run, i)) return 1;
       continue;
     }
     int valid =
         ValidateImportField(*run.master, text, RuleCell(run, i, kTypeColumn),
                             RuleCell(run, i, kValidListColumn), target, run.upperCase, run.mapFlag);
-    if (valid == -1) return -1;
-    if (valid != 0) {
-      c = valid;  // reported and dropped, whatever the kind
-      break;
-    }
-    c = HandleField(run, text);
-    if (c == -1) return -1;
-    if (c != 0) break;
+    if (valid != 0) return valid;
+    fields.push_back({target, run.dcMark, run.yearIndex, text});
   }
-  if (c != 0) return 0;
+  return 0;
+}
+
+// Hands the checked fields to the kind's handler in rule order, then saves the line's record:
+// 0 the line was handled (imported or dropped), -1 the run stops.
+int ApplyLineFields(ImportRun& run, std::vector<LineField>& fields) {
+  for (LineField& field : fields) {
+    run.target = field.target;
+    run.dcMark = field.dcMark;
+    run.yearIndex = field.yearIndex;
+    int c = HandleField(run, field.text);
+    if (c == -1) return -1;
+    if (c != 0) return 0;
+  }
   if (run.kind == 'B') return SaveAccount(run);
   if (run.kind == 'D') return SaveMapEntry(run);
   return 0;
+}
+
+// The fields of one line are all checked before any of them is applied, so that a line that is
+// not imported leaves nothing of itself in the entity. 0 or -1 as ApplyLineFields.
+int RunLineRules(ImportRun& run) {
+  std::vector<LineField> fields;
+  int checked = CheckLineFields(run, fields);
+  if (checked != 0) return checked == -1 ? -1 : 0;
+  return ApplyLineFields(run, fields);
 }
 
 // One line of the client file: 0 go on, 1 end of the file, -1 the run stops.

@@ -191,6 +191,30 @@ TEST_F(AdjustingTest, PriorYearEntriesAndZeroEntries) {
   EXPECT_TRUE(EntityRecord(Key("HP", "000008")).empty()) << "an entry of zero legs is dropped";
 }
 
+TEST_F(AdjustingTest, ALineThatIsNotImportedLeavesNoTrace) {
+  Entity entity;
+  entity.accounts = {{"1000"}, {"2000"}};
+  CreateEntity(entity);
+  // Line 3 begins entry 6 with an entry type that fails its check; its reference, account and
+  // amount come before the type in the line's fields.
+  Run({{"5", "Kept", "1000", "", "100.00", "", "B"},
+       {"5", "", "", "2000", "", "100.00"},
+       {"6", "Refused", "1000", "", "50.00", "", "Z"},
+       {"7", "Next", "2000", "", "25.00", "", "M"}});
+
+  EXPECT_TRUE(ListingHas("Line #3:  "));
+  EXPECT_TRUE(
+      ListingHas("* * LINE NOT IMPORTED: Field 'Z' is invalid. Valid characters = B,T,M,R"));
+  EXPECT_TRUE(EntityRecords(Key("HC", "000006")).empty());
+  EXPECT_TRUE(EntityRecords(Key("CC", "000006")).empty());
+  Account debited = AccountOf("1000");
+  EXPECT_DOUBLE_EQ(debited.adjustCurrent, 100) << "only entry 5's leg";
+  EXPECT_DOUBLE_EQ(debited.legs, 1);
+  EXPECT_EQ(Legs(Key("CC", "000005")).size(), 2u);
+  EXPECT_EQ(Text(EntityRecord(Key("HC", "000007")), 56, 1), "M") << "the next entry goes on";
+  EXPECT_DOUBLE_EQ(AccountOf("2000").adjustCurrent, -100 + 25);
+}
+
 TEST_F(AdjustingTest, AnEntryHoldsAtMostFiftyLegs) {
   CreateEntity({});
   std::vector<EntryLine> lines;

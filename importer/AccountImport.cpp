@@ -164,10 +164,17 @@ int SaveAccountLine(ImportRun& run) {
   const AccountTotals& t = *run.totals;
   bool zeroBalances = run.options->zeroBalances;
   if (t.current == 0 && t.prior == 0 && !zeroBalances) return 0;
+  const double carry[2] = {m.carry[0], m.carry[1]};
   double current = DollarRound(m, 0, t.current), prior = DollarRound(m, 1, t.prior);
   std::string account = AccountNumber(m);
-  if (CheckAmountRange(m, current, account, "", 'B') != 0) return -1;
-  if (CheckAmountRange(m, prior, account, "", 'B') != 0) return -1;
+  int checked = CheckLineAmount(m, current, account, 'B');
+  if (checked == 0) checked = CheckLineAmount(m, prior, account, 'B');
+  if (checked != 0) {
+    // Listed as not imported: the account stays as it was, and so do the rounding carries.
+    m.carry[0] = carry[0];
+    m.carry[1] = carry[1];
+    return checked == -1 ? -1 : 0;
+  }
   WriteAltCodes(run);
   bool found = m.foundCount != 0;
   double oldCurrent = found ? MasterAmount(m, AccountField::BalanceCurrent) : 0;

@@ -222,7 +222,27 @@ int ReferenceField(ImportRun& run, const std::string& text, int year) {
   return found == 1 ? RemoveOldLegs(run, year) : 0;
 }
 
+// The reference a field of the year belongs to: the line's own, else the entry's being collected.
+std::string LineReference(ImportRun& run, const std::vector<LineField>& fields, int year) {
+  for (const LineField& field : fields)
+    if (field.target == LegField::Reference && field.yearIndex == year)
+      return NormalReference(field.text);
+  return Pending(run, year).reference;
+}
+
 }  // namespace
+
+int CheckAdjustingLine(ImportRun& run, const std::vector<LineField>& fields) {
+  for (const LineField& field : fields) {
+    if (field.target != LegField::Amount || field.yearIndex < 0) continue;
+    double value = RoundTo(*run.master, TextNumber(field.text), 2);
+    double amount = field.dcMark == 'C' ? -value : value;  // as the leg will hold it
+    int checked =
+        CheckLineAmount(*run.master, amount, LineReference(run, fields, field.yearIndex), 'C');
+    if (checked != 0) return checked;
+  }
+  return 0;
+}
 
 AdjustingEntries::AdjustingEntries() {
   importDate = ImportDateText();

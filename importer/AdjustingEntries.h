@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class ImportRun;
+struct LineField;
 
 inline constexpr int kMaxLegs = 50;
 
@@ -44,6 +46,9 @@ class AdjustingEntries {
   char legMark = ' ';     // D/C mark of the current leg's account rule
 };
 
+// The checks of a line whose fields each passed: an amount out of range is listed and asked
+// about. 0 the line may be imported, 1 it is not imported, -1 the run stops.
+int CheckAdjustingLine(ImportRun& run, const std::vector<LineField>& fields);
 // One field of the line by the current rule's target field: 0 go on, 1 the line is dropped,
 // -1 the run stops.
 int ImportAdjustingField(ImportRun& run, std::string& text);

@@ -334,6 +334,12 @@ int CheckAmountRange(EntityMaster& master, double& amount, const std::string& te
   return 0;
 }
 
+int CheckLineAmount(EntityMaster& master, double amount, const std::string& text, char kind) {
+  bool outOfRange = amount > master.maxBalance || amount < master.minBalance;
+  if (CheckAmountRange(master, amount, text, "", kind) != 0) return -1;
+  return outOfRange ? 1 : 0;
+}
+
 int CheckAmountDecimals(EntityMaster& master, const std::string& amountText) {
   if (master.amountCheckDone) return 0;
   master.amountCheckDone = 1;

@@ -105,6 +105,9 @@ void SetNameText(EntityMaster& master, int n, const std::string& text);
 // out of range becomes 0.
 int CheckAmountRange(EntityMaster& master, double& amount, const std::string& text,
                      const std::string& message, char kind = 0);
+// CheckAmountRange for an amount a line brings: 0 it may be imported, 1 it is out of range and the
+// user chose Continue (the line is listed as not imported and must not be), -1 the run stops.
+int CheckLineAmount(EntityMaster& master, double amount, const std::string& text, char kind = 0);
 // ValidateField with the target field's width, then the once-per-run decimals question for
 // amounts: 0 valid, 1 the line is not imported, -1 the run stops.
 int ValidateImportField(EntityMaster& master, std::string& text, const std::string& type,

@@ -38,17 +38,9 @@ int HandleField(ImportRun& run, std::string& text) {
   }
 }
 
-// A field of the current line that passed its check, with what its rule says about it.
-struct LineField {
-  int target;
-  char dcMark;
-  int yearIndex;
-  std::string text;
-};
-
-// Takes and checks every field of the current line: 0 all passed, 1 the line is not imported (a
-// required field is missing, which is dropped without a message, or a field failed its check,
-// which was listed), -1 the run stops.
+// Takes and checks every field of the current line, then the line as a whole: 0 all passed, 1
+// the line is not imported (a required field is missing, which is dropped without a message, or
+// a check failed, which was listed), -1 the run stops.
 int CheckLineFields(ImportRun& run, std::vector<LineField>& fields) {
   for (int i = 0; i < run.ruleCount; ++i) {
     int target = 0;
@@ -65,7 +57,7 @@ int CheckLineFields(ImportRun& run, std::vector<LineField>& fields) {
     if (valid != 0) return valid;
     fields.push_back({target, run.dcMark, run.yearIndex, text});
   }
-  return 0;
+  return run.kind == 'C' ? CheckAdjustingLine(run, fields) : 0;
 }
 
 // Hands the checked fields to the kind's handler in rule order, then saves the line's record:

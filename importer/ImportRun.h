@@ -90,6 +90,14 @@ class ImportRun : public TextInput {
   bool upperCase = false;
 };
 
+// A field of the current line that passed its check, with what its rule says about it.
+struct LineField {
+  int target;
+  char dcMark;
+  int yearIndex;
+  std::string text;
+};
+
 // The options name a YKC map: translate keys go through the map of system control field 20.
 bool MapOption(const ImportRun& run);
 // Which rules apply and where their fields lie.

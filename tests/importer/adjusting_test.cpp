@@ -43,6 +43,7 @@ class AdjustingTest : public ImportTest {
     Options options;
     options.kind = kKindAdjustingEntries;
     options.overwrite = overwrite;
+    options.zeroBalances = zeroBalances;
     WriteOptions(options);
     WriteFormat(kKindAdjustingEntries, 'F', format);
     std::vector<std::string> text;
@@ -51,6 +52,7 @@ class AdjustingTest : public ImportTest {
     tbtest::RunResult run = Import(keys);
     ASSERT_EQ(run.exitCode, 0) << run.err;
   }
+  bool zeroBalances = false;
   std::vector<Leg> Legs(const std::string& key) {
     std::vector<Leg> legs;
     for (const std::string& r : EntityRecords(key))
@@ -213,6 +215,20 @@ TEST_F(AdjustingTest, ALineThatIsNotImportedLeavesNoTrace) {
   EXPECT_EQ(Legs(Key("CC", "000005")).size(), 2u);
   EXPECT_EQ(Text(EntityRecord(Key("HC", "000007")), 56, 1), "M") << "the next entry goes on";
   EXPECT_DOUBLE_EQ(AccountOf("2000").adjustCurrent, -100 + 25);
+}
+
+TEST_F(AdjustingTest, ALegAmountOutOfRangeIsNotImportedAfterContinue) {
+  Entity entity;
+  entity.accounts = {{"1000"}, {"2000"}};
+  CreateEntity(entity);
+  zeroBalances = true;  // a leg of amount 0 would be written
+  Run({{"8", "Large", "1000", "", "100.00", ""}, {"8", "", "", "2000", "", "5000000000"}}, false,
+      kEntryFormat, "Tab Enter");  // Continue
+  EXPECT_TRUE(
+      ListingHas("* * LINE NOT IMPORTED: AJE amount too large or out of range for Ref #000008"));
+  EXPECT_EQ(Legs(Key("CC", "000008")).size(), 1u);
+  EXPECT_DOUBLE_EQ(AccountOf("2000").legs, 0) << "the refused line's account is untouched";
+  EXPECT_DOUBLE_EQ(AccountOf("1000").adjustCurrent, 100);
 }
 
 TEST_F(AdjustingTest, AnEntryHoldsAtMostFiftyLegs) {

@@ -95,6 +95,55 @@ TEST_F(RunTest, AnAmountOutOfRangeIsAskedAboutAndCountsAsZero) {
   EXPECT_DOUBLE_EQ(Unpacked(MiscRecord(), 78), 40) << "so the totals keep the balance";
 }
 
+TEST_F(RunTest, ALineWithAnAmountOutOfRangeIsNotImportedAfterContinue) {
+  // Account 1-10, description 12-41, balance 49-60 and prior year 62-73.
+  Entity entity;
+  entity.currentDebits = 150 + 60;
+  entity.priorDebits = 80;
+  entity.accounts = {{"1000", "Old cash", "00100", "", "", 150, 80},
+                     {"2000", "Old bank", "00100", "", "", 60, 0}};
+  CreateEntity(entity);
+  Options options;
+  options.overwrite = true;
+  options.zeroBalances = true;
+  WriteOptions(options);
+  WriteFormat(kKindAccounts, 'F',
+              {{1, 1, 10, -99, -99}, {2, 12, 41, -99, -99}, {4, 49, 60, 62, 73}});
+  auto line = [](const std::string& account, const std::string& name, const std::string& current,
+                 const std::string& prior) {
+    return Columns({{1, account}, {12, name}, {49, current}, {62, prior}});
+  };
+  WriteClient({line("1000", "New cash", "10000000000", "5.00"),
+               line("2000", "New bank", "7.00", "20000000000"), line("3000", "Fine", "1.00", ""),
+               line("4000", "Large", "1000000000", "")});
+  // Continue on both range questions and on the export question.
+  ASSERT_EQ(Import("Tab Enter Tab Enter Tab Enter").exitCode, 0);
+
+  struct Expected {
+    std::string account, description;
+    double current, prior;
+  };
+  for (const Expected& e : std::vector<Expected>{{"1000", "Old cash", 150, 80},
+                                                 {"2000", "Old bank", 60, 0},
+                                                 {"3000", "Fine", 1, 0},
+                                                 {"4000", "Large", 1000000000, 0}}) {
+    Account account = AccountOf(e.account);
+    EXPECT_EQ(account.description, e.description) << e.account;
+    EXPECT_DOUBLE_EQ(account.current, e.current) << e.account;
+    EXPECT_DOUBLE_EQ(account.prior, e.prior) << e.account;
+  }
+  EXPECT_TRUE(
+      ListingHas("* * LINE NOT IMPORTED: Account Balance too large or out of range for "
+                 "Acct #1000"));
+  EXPECT_TRUE(
+      ListingHas("* * LINE NOT IMPORTED: Account Balance too large or out of range for "
+                 "Acct #2000"));
+  EXPECT_TRUE(ListingHas("* * Account Balance too large to export for Acct #4000"));
+  std::string misc = MiscRecord();
+  EXPECT_DOUBLE_EQ(Unpacked(misc, 78), 150 + 60 + 1 + 1000000000);
+  EXPECT_DOUBLE_EQ(Unpacked(misc, 85), 80);
+}
+
 TEST_F(RunTest, AmountsTooLargeToExportAreReportedOnce) {
   Prepare({Simple("1000", "00100", "1,000,000,000.00"), Simple("2000", "00100", "2000000000")});
   ASSERT_EQ(Import("Tab Enter").exitCode, 0);  // Continue on "Some Amounts are too large..."

@@ -33,7 +33,6 @@ void ResetYear(ImportRun& run, int year) {
   std::string reference = p.reference;
   p = PendingEntry{};
   p.reference = reference;
-  run.entries->refusedLegs = 0;
   run.nonzeroAmounts[year] = 0;
 }
 
@@ -147,15 +146,17 @@ int WriteLeg(ImportRun& run, int year, const AdjustingLeg& leg, const std::strin
   return WriteRecord(m, btr::kOpInsert);
 }
 
-// Starts a new leg of the year's entry; 1 (or -1) when the entry already holds 50.
+// Starts a new leg of the year's entry. An entry that already holds 50 refuses it, which is
+// listed; the refused leg's fields are then ignored, while the other year's legs of the line go
+// on. 0, or -1 when the listing could not be written and the user cancelled.
 int AddAdjustingLeg(ImportRun& run, int year) {
   AdjustingEntries& e = *run.entries;
   PendingEntry& p = e.year[year];
   if (p.legCount + 1 >= kMaxLegs) {
-    ++e.refusedLegs;
-    int written = ListingLine(
-        TheListing(), "Maximum number of adjusting entry legs - additional legs ignored.", "", 1);
-    return written == -1 ? -1 : 1;
+    ++p.refusedLegs;
+    e.currentLeg = -1;
+    return ListingLine(TheListing(),
+                       "Maximum number of adjusting entry legs - additional legs ignored.", "", 1);
   }
   p.legs[++p.legCount] = AdjustingLeg{};
   e.currentLeg = p.legCount;
@@ -165,7 +166,6 @@ int AddAdjustingLeg(ImportRun& run, int year) {
 
 int AddLegAmount(ImportRun& run, const std::string& text, int year, char mark) {
   AdjustingEntries& e = *run.entries;
-  if (e.refusedLegs != 0) return 0;
   PendingEntry& p = e.year[year];
   AdjustingLeg& leg = p.legs[e.currentLeg];
   double value = TextNumber(text);
@@ -195,7 +195,9 @@ int ReferenceField(ImportRun& run, const std::string& text, int year) {
   AdjustingEntries& e = *run.entries;
   PendingEntry& p = e.year[year];
   std::string reference = NormalReference(text);
-  if (!p.reference.empty() && reference == p.reference) return p.skip ? 1 : 0;
+  // An entry on file that is not to be overwritten keeps its lines out (its year's fields are
+  // ignored); the line's other year goes on.
+  if (!p.reference.empty() && reference == p.reference) return 0;
   ShowImportStatus(run.statusWindow, "        Ref #: ", reference);
   e.newEntry = true;
   std::string checked = reference;
@@ -215,7 +217,7 @@ int ReferenceField(ImportRun& run, const std::string& text, int year) {
   if (found < 0) return -1;
   if (found == 1 && !run.options->overwrite) {
     p.skip = true;
-    return 1;
+    return 0;
   }
   p.typeLetter = 'B';
   p.typeCode = 1;
@@ -259,7 +261,8 @@ int ImportAdjustingField(ImportRun& run, std::string& text) {
   if (p.reference.empty() || p.skip) return 0;
   switch (run.target) {
     case LegField::Account: {
-      if (int refused = AddAdjustingLeg(run, year)) return refused;
+      if (AddAdjustingLeg(run, year) != 0) return -1;
+      if (e.currentLeg < 0) return 0;
       p.legs[e.currentLeg].account = text;
       e.legMark = run.dcMark;
       return 0;

@@ -28,7 +28,8 @@ struct PendingEntry {
   std::string mark;
   double debitTotal = 0, creditTotal = 0;
   std::string description;
-  bool skip = false;  // the entry exists and is not to be overwritten: its lines are dropped
+  int refusedLegs = 0;  // legs refused because the entry was full
+  bool skip = false;    // the entry exists and is not to be overwritten: its fields are ignored
 };
 
 class AdjustingEntries {
@@ -38,9 +39,8 @@ class AdjustingEntries {
   PendingEntry year[2];
   std::string importDate;  // month/day/year - 1900
   std::string operatorInitials;
-  int currentLeg = -1;
+  int currentLeg = -1;      // -1: none (also after a refused leg, whose fields go nowhere)
   int currentLegYear = -1;  // the year whose leg the current leg is
-  int refusedLegs = 0;
   int status = 0;
   bool newEntry = false;  // the current line began an entry
   char legMark = ' ';     // D/C mark of the current leg's account rule

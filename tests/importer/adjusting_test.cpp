@@ -242,5 +242,38 @@ TEST_F(AdjustingTest, AnEntryHoldsAtMostFiftyLegs) {
   EXPECT_DOUBLE_EQ(AccountOf("1000").legs, 50);
 }
 
+TEST_F(AdjustingTest, EachYearCountsItsOwnRefusedLegs) {
+  // References 1-6 (current) and 8-13 (prior), debit accounts 15-24 and 26-35, debit amounts
+  // 37-46 and 48-57.
+  const std::vector<SlotPositions> years = {
+      {1, 1, 6, 8, 13}, {5, 15, 24, 26, 35}, {9, 37, 46, 48, 57}};
+  // Both references are on every line, as the format has both.
+  std::vector<std::string> lines(51, Columns({{1, "9"}, {15, "1000"}, {37, "1.00"}, {8, "7"}}));
+  lines.push_back(Columns({{1, "9"}, {8, "7"}, {26, "2000"}, {48, "12.00"}}));
+  lines.push_back(
+      Columns({{1, "9"}, {15, "1000"}, {37, "1.00"}, {8, "7"}, {26, "3000"}, {48, "3.00"}}));
+  CreateEntity({});
+  Options options;
+  options.kind = kKindAdjustingEntries;
+  WriteOptions(options);
+  WriteFormat(kKindAdjustingEntries, 'F', years);
+  WriteClient(lines);
+  ASSERT_EQ(Import().exitCode, 0);
+
+  EXPECT_EQ(Legs(Key("CC", "000009")).size(), 50u);
+  std::vector<Leg> prior = Legs(Key("CP", "000007"));
+  ASSERT_EQ(prior.size(), 2u) << Listing();
+  EXPECT_DOUBLE_EQ(prior[0].amount, 12.00);
+  EXPECT_DOUBLE_EQ(prior[1].amount, 3.00);
+  EXPECT_DOUBLE_EQ(AccountOf("3000").adjustPrior, 3.00);
+  EXPECT_DOUBLE_EQ(AccountOf("1000").legs, 50);
+  const std::string refused =
+      "* * Maximum number of adjusting entry legs - additional legs ignored.";
+  // A leg the current year refuses is listed, and the prior year's legs go on.
+  EXPECT_TRUE(ListingHas("Line #51:  " + lines[50].substr(0, 77) + "\r\n" + refused));
+  EXPECT_TRUE(ListingHas("Line #53:  " + lines[52].substr(0, 77) + "\r\n" + refused));
+  EXPECT_FALSE(ListingHas("Line #52:  ")) << "the prior year's leg is imported";
+}
+
 }  // namespace
 }  // namespace tbimport

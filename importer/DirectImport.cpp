@@ -20,9 +20,10 @@ constexpr int kBalanceOffset = 57, kAmountWidth = 8, kPeriods = 13;
 constexpr std::size_t kAccountWidth = 15;
 constexpr double kCents = 0.01;
 
+// A segment is an unsigned 16-bit little-endian number.
 int Segment(const std::string& record, std::size_t offset) {
   auto low = static_cast<uint8_t>(record[offset]), high = static_cast<uint8_t>(record[offset + 1]);
-  return static_cast<int16_t>(static_cast<uint16_t>(low | high << 8));
+  return static_cast<uint16_t>(low | high << 8);
 }
 
 std::string Digits(int value, int atLeast) {
@@ -36,15 +37,24 @@ double PackedAmount(DirectSourceFile& source, int offset) {
 }
 
 // One year's amount into the line's totals: debit or credit by its sign, after the range and
-// decimals checks. 0, or -1 when the user cancelled.
+// decimals checks. 0, 1 when the amount is out of range (the record is not imported), or -1
+// when the user cancelled.
 int AddDirectAmount(ImportRun& run, const std::string& account, double amount, double& total) {
   EntityMaster& m = *run.master;
   char mark = amount < 0 ? 'C' : 'D';
   if (amount < 0) amount = -amount;
-  if (CheckAmountRange(m, amount, account, "") != 0) return -1;
+  if (int checked = CheckLineAmount(m, amount, Trim(account))) return checked;
   if (CheckAmountDecimals(m, FormatAmount(m, amount)) != 0) return -1;
   total += mark == 'D' ? amount : -amount;
   return 0;
+}
+
+// An account number longer than the account field would be cut by its key, and two records
+// could become one account: such a record is listed with its segments and not imported.
+bool AccountFits(const std::string& account) {
+  if (account.size() <= kAccountWidth) return true;
+  ListingLine(TheListing(), ExceedsLengthMessage(account, static_cast<int>(kAccountWidth)), "", 1);
+  return false;
 }
 
 // The YKC of the account through the map; 0, or -1 when the user cancelled.
@@ -61,6 +71,7 @@ int ImportDirectRecord(ImportRun& run, DirectSourceFile& source) {
   EntityMaster& m = *run.master;
   AccountTotals& totals = *run.totals;
   std::string account = DirectAccountNumber(source.record);
+  if (!AccountFits(account)) return 0;
   SetKey(m, "B", "A", account);
   int found = FindOrNewMasterRecord(m);
   if (found < 0) return -1;
@@ -72,13 +83,15 @@ int ImportDirectRecord(ImportRun& run, DirectSourceFile& source) {
   if (run.options->upperCase) description = UpperCase(description);
   SetMasterText(m, AccountField::Description, description);
   double beginning = PackedAmount(source, kBalanceOffset);
-  if (run.priorYearImported && AddDirectAmount(run, account, beginning * kCents, totals.prior) != 0)
-    return -1;
+  if (run.priorYearImported)
+    if (int added = AddDirectAmount(run, account, beginning * kCents, totals.prior))
+      return added == -1 ? -1 : 0;
   if (run.currentYearImported) {
     double sum = beginning;
     for (int period = 1; period <= kPeriods; ++period)
       sum += PackedAmount(source, kBalanceOffset + period * kAmountWidth);
-    if (AddDirectAmount(run, account, sum * kCents, totals.current) != 0) return -1;
+    if (int added = AddDirectAmount(run, account, sum * kCents, totals.current))
+      return added == -1 ? -1 : 0;
   }
   if (MapOption(run) && run.map && DirectYkc(run, account) != 0) return -1;
   return SaveAccount(run) == 0 ? 0 : -1;

@@ -143,6 +143,10 @@ std::string CheckChoice(std::string& text, int maxLength, const std::string& val
 
 // ---- Small text helpers -------------------------------------------------------------------------
 
+std::string ExceedsLengthMessage(const std::string& text, int maxLength) {
+  return NotImported(text, "Exceeds Maximum Field Length of " + std::to_string(maxLength));
+}
+
 std::string UpperCase(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -353,8 +357,7 @@ int ValidateField(RecordFile&, std::string& text, const std::string& type, int m
     case 'U':
     case 'V':
       text = UpperCase(text);
-      if (tooLong)
-        return FieldMessage(NotImported(text, "Exceeds Maximum Field Length of " + length), 1);
+      if (tooLong) return FieldMessage(ExceedsLengthMessage(text, maxLength), 1);
       break;
     case 'S':
       if (upperCase) text = UpperCase(text);

@@ -54,6 +54,9 @@ double TextNumber(const std::string& text);
 int ValidateField(RecordFile& file, std::string& text, const std::string& type, int maxLength,
                   const std::string& validList, bool upperCase);
 
+// "LINE NOT IMPORTED: Field '<text>' Exceeds Maximum Field Length of <maxLength>".
+std::string ExceedsLengthMessage(const std::string& text, int maxLength);
+
 std::string UpperCase(std::string text);
 std::string TrimRight(std::string text);
 std::string TrimLeft(std::string text);

@@ -41,7 +41,8 @@ std::string LedgerRecord(const LedgerAccount& a) {
 
 class DirectTest : public ImportTest {
  protected:
-  void Run(char years, bool overwrite, const std::vector<LedgerAccount>& ledger) {
+  void Run(char years, bool overwrite, const std::vector<LedgerAccount>& ledger,
+           const std::string& keys = "") {
     std::vector<std::string> records;
     for (const LedgerAccount& a : ledger) records.push_back(LedgerRecord(a));
     CreateFile(tree, kLedgerFile, kLedgerDescription, records);
@@ -51,7 +52,7 @@ class DirectTest : public ImportTest {
     options.greatPlainsYear = years;
     options.overwrite = overwrite;
     WriteOptions(options);
-    tbtest::RunResult run = Import();
+    tbtest::RunResult run = Import(keys);
     ASSERT_EQ(run.exitCode, 0) << run.err;
   }
 };
@@ -99,6 +100,35 @@ TEST_F(DirectTest, CurrentYearOnlyKeepsThePriorBalances) {
   EXPECT_DOUBLE_EQ(cash.current, 15.00);
   EXPECT_DOUBLE_EQ(cash.prior, 2) << "the prior year is not imported";
   EXPECT_DOUBLE_EQ(Unpacked(MiscRecord(), 85), 2);
+}
+
+TEST_F(DirectTest, RecordsWhoseAccountDoesNotFitOrWhoseAmountIsOutOfRangeAreNotImported) {
+  CreateEntity({});
+  Run('B', false,
+      {{'1', 9999, 30000, 9999, "Too wide", 100, {}},
+       {'1', 9999, 30000, 9998, "Would merge", 200, {}},
+       {'1', 40000, 1, 2, "Wide segment 2", 300, {}},
+       {'1', 1, 32768, 1, "Unsigned", 400, {}},
+       {'1', 1, 1, 9, "Out of range", 2000000000000LL, {}},
+       {'1', 1, 1, 8, "After", 500, {}}},
+      "Tab Enter");  // Continue on the range question
+
+  for (const char* account : {"1-9999-30000-9999", "1-9999-30000-9998", "1-40000-0001-002"})
+    EXPECT_TRUE(ListingHas(std::string("* * LINE NOT IMPORTED: Field '") + account +
+                           "' Exceeds Maximum Field Length of 15"))
+        << account << "\n"
+        << Listing();
+  std::vector<std::string> accounts = EntityRecords("BA");
+  ASSERT_EQ(accounts.size(), 2u) << "only the accounts that fit, in range";
+  Account unsigned16 = AccountOf("1-001-32768-001");
+  EXPECT_EQ(unsigned16.description, "Unsigned") << "segments are unsigned 16-bit numbers";
+  EXPECT_DOUBLE_EQ(unsigned16.prior, 4.00);
+  EXPECT_TRUE(
+      ListingHas("* * LINE NOT IMPORTED: Account Balance too large or out of range for "
+                 "Acct #1-001-0001-009"));
+  EXPECT_TRUE(EntityRecord("BA1-001-0001-009").empty()) << "not imported after Continue";
+  EXPECT_DOUBLE_EQ(AccountOf("1-001-0001-008").current, 5.00);
+  EXPECT_DOUBLE_EQ(Unpacked(MiscRecord(), 78), 4.00 + 5.00);
 }
 
 TEST_F(DirectTest, AMissingLedgerFileIsReportedAndNothingIsImported) {

@@ -52,9 +52,9 @@ bool TotalsTooLarge(EntityMaster& master, double& debits, double& credits,
   return true;
 }
 
-// The balance summary and the new totals of the accounts and direct imports; which years'
-// totals grew too large comes back in the flags.
-void FinishBalances(ImportRun& run, bool& currentTooLarge, bool& priorTooLarge) {
+// The balance summary of the accounts and direct imports, from the totals as the run found them
+// at its start; which years' new totals grow too large comes back in the flags.
+void BalanceSummary(ImportRun& run, bool& currentTooLarge, bool& priorTooLarge) {
   EntityMaster& m = *run.master;
   double oldCd = MiscAmount(m, MiscField::CurrentDebits),
          oldCc = MiscAmount(m, MiscField::CurrentCredits);
@@ -64,27 +64,42 @@ void FinishBalances(ImportRun& run, bool& currentTooLarge, bool& priorTooLarge) 
   double pd = oldPd + run.priorDebits, pc = oldPc + run.priorCredits;
   double currentChange = RoundTo(m, run.currentDebits - run.currentCredits, 2);
   double priorChange = RoundTo(m, run.priorDebits - run.priorCredits, 2);
-  if (currentChange != 0 || priorChange != 0) {
-    Line("");
-    Line("");
-    Line(FormatReportLine(kListingWidth,
-                          "Total Account Balances were changed by the amount shown below"));
-    Line("");
-    currentTooLarge =
-        TotalsTooLarge(m, cd, cc, "Current Year Total Account Balances too high to maintain");
-    priorTooLarge =
-        TotalsTooLarge(m, pd, pc, "Prior Year Total Account Balances too high to maintain");
-    SummaryYear(m, "CURRENT YEAR BALANCES:  ", oldCd - oldCc, currentChange, cd - cc);
-    SummaryYear(m, "PRIOR YEAR BALANCES:    ", oldPd - oldPc, priorChange, pd - pc);
+  if (currentChange == 0 && priorChange == 0) return;
+  Line("");
+  Line("");
+  Line(FormatReportLine(kListingWidth,
+                        "Total Account Balances were changed by the amount shown below"));
+  Line("");
+  currentTooLarge =
+      TotalsTooLarge(m, cd, cc, "Current Year Total Account Balances too high to maintain");
+  priorTooLarge =
+      TotalsTooLarge(m, pd, pc, "Prior Year Total Account Balances too high to maintain");
+  SummaryYear(m, "CURRENT YEAR BALANCES:  ", oldCd - oldCc, currentChange, cd - cc);
+  SummaryYear(m, "PRIOR YEAR BALANCES:    ", oldPd - oldPc, priorChange, pd - pc);
+}
+
+// One year's totals in the miscellaneous record just read: the run's changes added to them as
+// they stand now (other runs may have changed them since this run began). Totals too large to
+// keep become 0 and set the flag.
+void StoreYearTotals(EntityMaster& m, int debitsField, int creditsField, double debitsChange,
+                     double creditsChange, bool& tooLarge) {
+  double debits = MiscAmount(m, debitsField) + debitsChange;
+  double credits = MiscAmount(m, creditsField) + creditsChange;
+  if (tooLarge || !AmountInRange(m, debits) || !AmountInRange(m, credits)) {
+    debits = credits = 0;
+    tooLarge = true;
   }
-  if (run.currentYearImported) {
-    SetMiscAmount(m, MiscField::CurrentDebits, cd);
-    SetMiscAmount(m, MiscField::CurrentCredits, cc);
-  }
-  if (run.priorYearImported) {
-    SetMiscAmount(m, MiscField::PriorDebits, pd);
-    SetMiscAmount(m, MiscField::PriorCredits, pc);
-  }
+  SetMiscAmount(m, debitsField, debits);
+  SetMiscAmount(m, creditsField, credits);
+}
+
+void StoreNewTotals(ImportRun& run, EntityMaster& m, bool& currentTooLarge, bool& priorTooLarge) {
+  if (run.currentYearImported)
+    StoreYearTotals(m, MiscField::CurrentDebits, MiscField::CurrentCredits, run.currentDebits,
+                    run.currentCredits, currentTooLarge);
+  if (run.priorYearImported)
+    StoreYearTotals(m, MiscField::PriorDebits, MiscField::PriorCredits, run.priorDebits,
+                    run.priorCredits, priorTooLarge);
 }
 
 }  // namespace
@@ -231,10 +246,13 @@ int FinishImport(ImportRun& run) {
   // An entity the run never marked has nothing to finish: nothing was imported into it.
   if (!m || !m->marked) return 0;
   bool currentTooLarge = false, priorTooLarge = false;
-  if (run.kind == 'B' || run.kind == ' ') FinishBalances(run, currentTooLarge, priorTooLarge);
+  bool balances = run.kind == 'B' || run.kind == ' ';
+  if (balances) BalanceSummary(run, currentTooLarge, priorTooLarge);
   if (run.kind == 'C' && run.status != -1 && run.entries) FinishPendingEntries(run);
-  SetMiscText(*m, MiscField::Pending, " ");
-  int status = WriteMasterParams(*m);
+  int status = UpdateMasterParams(*m, [&](EntityMaster& fresh) {
+    if (balances) StoreNewTotals(run, fresh, currentTooLarge, priorTooLarge);
+    SetMiscText(fresh, MiscField::Pending, " ");
+  });
   if (status == 0) m->marked = 0;
   if ((currentTooLarge || priorTooLarge) && ReadNameRecord(*m) == 0) {
     if (currentTooLarge) SetNameText(*m, NameField::CurrentTooLarge, "*");

@@ -226,6 +226,16 @@ int WriteMasterParams(EntityMaster& master) {
   return WriteRecord(master, btr::kOpUpdate);
 }
 
+int UpdateMasterParams(EntityMaster& master, const std::function<void(EntityMaster&)>& change) {
+  SetKey(master, "M", "P", "");
+  int status = ReadMasterParams(master);
+  if (status == kNotFound || status == kEndOfFile) ReportBtrieveError(master, "", kReportBoth);
+  if (status != 0) return master.status;
+  change(master);
+  master.record = master.misc;
+  return WriteRecord(master, btr::kOpUpdate);
+}
+
 int ReadNameRecord(EntityMaster& master) {
   SetKey(master, "N", "P", "");
   int status = ReadRecord(master, kReadLocked);
@@ -313,7 +323,7 @@ void SetNameText(EntityMaster& master, int n, const std::string& text) {
 int CheckAmountRange(EntityMaster& master, double& amount, const std::string& text,
                      const std::string& message, char kind) {
   char k = kind != 0 ? kind : master.kind;
-  if (amount > master.maxBalance || amount < master.minBalance) {
+  if (!AmountInRange(master, amount)) {
     if (!message.empty()) {
       ListingLine(TheListing(), " Program Aborted " + message, "", 0);
       ChoiceBox(message);
@@ -334,8 +344,12 @@ int CheckAmountRange(EntityMaster& master, double& amount, const std::string& te
   return 0;
 }
 
+bool AmountInRange(const EntityMaster& master, double amount) {
+  return amount <= master.maxBalance && amount >= master.minBalance;
+}
+
 int CheckLineAmount(EntityMaster& master, double amount, const std::string& text, char kind) {
-  bool outOfRange = amount > master.maxBalance || amount < master.minBalance;
+  bool outOfRange = !AmountInRange(master, amount);
   if (CheckAmountRange(master, amount, text, "", kind) != 0) return -1;
   return outOfRange ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 // YKC codes; and the translate-key lookup.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "importer/RecordFile.h"
@@ -82,6 +83,11 @@ int TargetFieldWidth(char kind, int n);
 // ---- Master records -----------------------------------------------------------------------------
 int ReadMasterParams(EntityMaster& master);
 int WriteMasterParams(EntityMaster& master);
+// Re-reads the miscellaneous record with a wait lock, applies change to the saved copy and writes
+// it back. The lock holds from the read to the update, so a run on another workstation that
+// rewrites the record the same way waits for this one, and neither undoes the other's change.
+// 0 or the failing status.
+int UpdateMasterParams(EntityMaster& master, const std::function<void(EntityMaster&)>& change);
 int ReadNameRecord(EntityMaster& master);
 int WriteNameRecord(EntityMaster& master);
 // FindRecord; 1 found, -1 reported failure, 0 not found (a new record is prepared).
@@ -105,6 +111,8 @@ void SetNameText(EntityMaster& master, int n, const std::string& text);
 // out of range becomes 0.
 int CheckAmountRange(EntityMaster& master, double& amount, const std::string& text,
                      const std::string& message, char kind = 0);
+// Whether an amount lies within the entity's balance limits.
+bool AmountInRange(const EntityMaster& master, double amount);
 // CheckAmountRange for an amount a line brings: 0 it may be imported, 1 it is out of range and the
 // user chose Continue (the line is listed as not imported and must not be), -1 the run stops.
 int CheckLineAmount(EntityMaster& master, double amount, const std::string& text, char kind = 0);

@@ -193,6 +193,7 @@ ImportRun::ImportRun() {
     if (kind != ' ') {
       OpenTextInput(*this, clientName, "", kReportBoth);
       wholeLines = true;  // a client line is one line, however long
+      if (fileNo != 0) codePage = con::ClientFileCodePage(clientName);
       format = std::make_unique<ImportFormat>(
           FormatMapDirPath() + "KV" + options->formatName + ".SPC", kind);
       if (format->status != 0) status = -1;

@@ -172,7 +172,7 @@ int ReadLine(TextInput& input) {
     }
     std::size_t formFeed = text.find(kFormFeed);
     if (formFeed != std::string::npos) text.resize(formFeed);
-    SetLine(input, text);
+    SetLine(input, con::ToCp437(text, input.codePage));
     return 0;
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "importer/RecordFile.h"
+#include "platform/console/codepage.h"
 
 // A text file read line by line. Reads as DOS text mode does: CR LF is a line feed, Ctrl-Z ends
 // the file. The record buffer holds the current line.
@@ -26,12 +27,14 @@ class TextInput : public RecordFile {
   bool wholeLines = false;  // a line is read whole, however long (else cut by the record length)
   long lineNumber = 0;      // the current line's number in the file, from 1, blank lines counted
   long lineFeeds = 0;       // line feeds read so far
-  bool endNoted = false;    // the last line returned ended at the end of the file
-  long lineStart = 0;       // byte position at which the last line began
-  long position = 0;        // next byte to read
-  int deleteOnClose = 0;    // closing also deletes the file
-  std::string line;         // the current line (also in the record buffer)
-  std::string readBuffer;   // bytes read ahead from position bufferStart
+  // The code page of the file's text; a line is returned in code page 437, the suite's own.
+  con::TextCodePage codePage = con::TextCodePage::kCp437;
+  bool endNoted = false;   // the last line returned ended at the end of the file
+  long lineStart = 0;      // byte position at which the last line began
+  long position = 0;       // next byte to read
+  int deleteOnClose = 0;   // closing also deletes the file
+  std::string line;        // the current line (also in the record buffer)
+  std::string readBuffer;  // bytes read ahead from position bufferStart
   long bufferStart = 0;
 };
 

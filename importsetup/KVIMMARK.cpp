@@ -17,6 +17,7 @@
 #include "library/machine/ZHDIRKEY.h"
 #include "library/machine/ZHDIRVID.h"
 #include "library/machine/ZHVIDEO.h"
+#include "platform/console/codepage.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 
@@ -474,6 +475,8 @@ int16_t LoadImportFile(std::vector<std::string>& lines) {
   int number = dos::FreeFile();
   int err = number == 0 ? dos::kTooManyFiles : dos::Open(number, name, dos::kModeInput);
   if (err != 0) return static_cast<int16_t>(trap.Trap(err));
+  // The text as the import engine reads it: characters of the suite's code page.
+  con::TextCodePage codePage = con::ClientFileCodePage(name);
   lines.clear();
   lines.reserve(kViewMaxLines + 1);
   long total = 0;
@@ -490,8 +493,8 @@ int16_t LoadImportFile(std::vector<std::string>& lines) {
       MessageBox("Cannot access Import File: " + name);
       break;
     }
-    lines.push_back(line);
-    total += static_cast<long>(line.size());
+    lines.push_back(con::ToCp437(line, codePage));
+    total += static_cast<long>(lines.back().size());
     if (total > kViewMaxBytes) {
       lines.emplace_back(kViewNotice);
       break;

@@ -84,6 +84,30 @@ TEST_F(SetupThenEngineTest, ACommaDelimitedMapMadeByTheSetUpReceivesTheEntries) 
   EXPECT_EQ(tbimport::Text(map[2], 21, 8), "00300007");
 }
 
+TEST_F(SetupThenEngineTest, ColumnsMarkedInTheViewOfAUtf8FileAreTheColumnsImported) {
+  CreateEntity({});
+  // A UTF-8 name of twenty characters (twenty-one bytes) before a credit balance.
+  tree.writeFile(std::string(tbsetup::kClientDir) + "NAMES.PRN",
+                 "1000      Gesch\xC3\xA4"
+                 "ftsausstattung  2,390,617.78-\r\n");
+  tbsetup::OptionsInput in;
+  in.file = "NAMES.PRN";
+  // Account 1-4; the name marked in the view from column 11 for twenty columns, which moves on to
+  // the YKC's Beg; back on the grid the balance typed as 33-45.
+  std::string grid = T("1") + " Enter " + T("4") + " Enter Enter F9 Right*10 S-Right*20 Enter F9 " +
+                     "Enter Enter X Enter " + T("33") + " Enter " + T("45") + " Enter F5 Enter";
+  SetUpImport('C', OptionsKeys('C', in) + " " + grid);
+
+  tbtest::RunResult run = Import();
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  tbimport::Account account = AccountOf("1000");
+  EXPECT_EQ(account.description,
+            "Gesch\x84"
+            "ftsausstattung");
+  EXPECT_DOUBLE_EQ(account.current, -2390617.78);
+  EXPECT_FALSE(ListingHas("LINE NOT IMPORTED")) << Listing();
+}
+
 // ---- From the menu shell ------------------------------------------------------------------------
 
 class ImportFromMenuTest : public tbsetup::SetupTest {

@@ -88,6 +88,41 @@ TEST_F(SetupTest, ACommaFieldIsTakenByItsNumber) {
          "Blocking is only allowed when a 'Position' field is highlighted");
 }
 
+TEST_F(SetupTest, TheViewShowsTheClientsCharactersWhereTheEngineReadsThem) {
+  struct Case {
+    std::string title, bytes;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8",
+       "1000      Gesch\xC3\xA4"
+       "ftsausstattung  1,000.55-"},
+      {"UTF-8 with a mark",
+       "\xEF\xBB\xBF"
+       "1000      Gesch\xC3\xA4"
+       "ftsausstattung  1,000.55-"},
+      {"Windows-1252",
+       "1000      Gesch\xE4"
+       "ftsausstattung  1,000.55-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Fresh();
+    tree.writeFile(std::string(kClientDir) + "NAMES.PRN", c.bytes + "\r\n");
+    // The name marked from column 11: twenty characters, whatever its bytes.
+    tbtest::RunResult run =
+        Setup("C", ToGrid("NAMES.PRN") + kToDescriptionBeg + "F9 Right*10 S-Right*20 Enter");
+    EXPECT_EQ(run.exitCode, 124);
+    tbtest::Screen screen;
+    EXPECT_EQ(screen.text(15, 2, 41),
+              "1000      Gesch\xC3\xA4"
+              "ftsausstattung  1,000.55-")
+        << screen.dump();
+    EXPECT_EQ(screen.ch(15, 17), 0x84) << "the code page 437 character of the umlaut";
+    EXPECT_EQ(screen.text(8, 38, 3), " 11");
+    EXPECT_EQ(screen.text(8, 44, 3), " 30");
+  }
+}
+
 TEST_F(SetupTest, TheViewIsReadOnly) {
   ClientFile("LEDGER.PRN", {"1000      Cash", "2000      Bank"});
   auto expectFile = [](const tbtest::Screen& screen) {

@@ -102,6 +102,18 @@ void StoreNewTotals(ImportRun& run, EntityMaster& m, bool& currentTooLarge, bool
                     run.priorCredits, priorTooLarge);
 }
 
+// A line whose account an earlier line of the file imported: the tagged entry prefix + "Account
+// ... also on line N" + suffix. 0, or -1 when it could not be written and the user cancelled.
+int NoteRepeatedAccount(ImportRun& run, const std::string& account, const std::string& prefix,
+                        const std::string& suffix) {
+  auto earlier = run.accountLines.find(account);
+  if (earlier == run.accountLines.end() || earlier->second == run.lineNumber) return 0;
+  return ListingLine(
+      TheListing(),
+      prefix + "Account " + account + " also on line " + std::to_string(earlier->second) + suffix,
+      "", 1);
+}
+
 }  // namespace
 
 int ImportAccountField(ImportRun& run, std::string& text) {
@@ -113,7 +125,9 @@ int ImportAccountField(ImportRun& run, std::string& text) {
       SetKey(m, "B", "A", text);
       int found = FindOrNewMasterRecord(m);
       if (found < 0) return -1;
-      return found == 1 && !run.options->overwrite ? 1 : 0;
+      if (found == 0 || run.options->overwrite) return 0;
+      // An account on file is kept; one that an earlier line of this file brought says so.
+      return NoteRepeatedAccount(run, Trim(text), "LINE NOT IMPORTED: ", "") == -1 ? -1 : 1;
     }
     case AccountField::Description:
       SetMasterText(m, AccountField::Description, text);
@@ -190,6 +204,7 @@ int SaveAccountLine(ImportRun& run) {
     m.carry[1] = carry[1];
     return checked == -1 ? -1 : 0;
   }
+  if (NoteRepeatedAccount(run, account, "", ": its values replace that line's") == -1) return -1;
   WriteAltCodes(run);
   bool found = m.foundCount != 0;
   double oldCurrent = found ? MasterAmount(m, AccountField::BalanceCurrent) : 0;
@@ -202,6 +217,7 @@ int SaveAccountLine(ImportRun& run) {
   if (writePrior) PutMasterAmount(m, prior, AccountField::BalancePrior);
   int saved = SaveRecord(m);
   if (saved != 0) return saved;
+  if (run.kind == 'B') run.accountLines[account] = run.lineNumber;
   if (writeCurrent) SplitBalanceChange(run, current, oldCurrent, 0);
   if (writePrior) SplitBalanceChange(run, prior, oldPrior, 1);
   return 0;

@@ -55,7 +55,7 @@ int CheckLineFields(ImportRun& run, std::vector<LineField>& fields) {
         ValidateImportField(*run.master, text, RuleCell(run, i, kTypeColumn),
                             RuleCell(run, i, kValidListColumn), target, run.upperCase, run.mapFlag);
     if (valid != 0) return valid;
-    fields.push_back({target, run.dcMark, run.yearIndex, text});
+    fields.push_back({i, target, run.dcMark, run.yearIndex, text});
   }
   return run.kind == 'C' ? CheckAdjustingLine(run, fields) : 0;
 }
@@ -82,6 +82,7 @@ int RunLineRules(ImportRun& run) {
   std::vector<LineField> fields;
   int checked = CheckLineFields(run, fields);
   if (checked != 0) return checked == -1 ? -1 : 0;
+  if (NoteCodesPastTheirColumns(run, fields) != 0) return -1;
   return ApplyLineFields(run, fields);
 }
 

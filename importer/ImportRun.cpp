@@ -315,6 +315,20 @@ int NextImportLine(ImportRun& run) {
   }
 }
 
+int NoteCodesPastTheirColumns(ImportRun& run, const std::vector<LineField>& fields) {
+  if (run.dataType != 0) return 0;
+  int codeTarget = run.kind == 'B' ? AccountField::Number : run.kind == 'C' ? LegField::Account : 0;
+  const std::string& line = run.line;
+  for (const LineField& field : fields) {
+    int end = run.end[field.rule];
+    if (field.target != codeTarget || end <= 0 || end >= kRulerColumns) continue;
+    if (end >= static_cast<int>(line.size()) || line[end - 1] == ' ' || line[end] == ' ') continue;
+    std::string text = "Account " + field.text + " may continue past column " + std::to_string(end);
+    if (ListingLine(TheListing(), text, "", 1) == -1) return -1;
+  }
+  return 0;
+}
+
 bool RequiredRule(const ImportRun& run, int rule) {
   switch (run.kind) {
     case 'B':

@@ -3,8 +3,10 @@
 // state of one run, and the per-line steps (reading a line, which rules apply, a field's text).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "importer/EntityFiles.h"
 #include "importer/TextFiles.h"
@@ -88,10 +90,12 @@ class ImportRun : public TextInput {
   double currentDebits = 0, currentCredits = 0, priorDebits = 0, priorCredits = 0;
   bool mapFlag = false;
   bool upperCase = false;
+  std::map<std::string, long> accountLines;  // account -> the line that imported it in this run
 };
 
 // A field of the current line that passed its check, with what its rule says about it.
 struct LineField {
+  int rule;
   int target;
   char dcMark;
   int yearIndex;
@@ -108,6 +112,10 @@ bool RuleApplies(ImportRun& run, int rule, int& target);
 std::string ExtractField(ImportRun& run, int rule);
 // The next line that is not empty: 0, 1 at the end of the file, -1 after a reported read error.
 int NextImportLine(ImportRun& run);
+// A fixed-column account code that fills its columns while the column after them is not blank
+// may be cut by them: listed, the line still imported. 0, or -1 when the listing could not be
+// written and the user cancelled.
+int NoteCodesPastTheirColumns(ImportRun& run, const std::vector<LineField>& fields);
 // Whether rule i must give a field for the line to be imported.
 bool RequiredRule(const ImportRun& run, int rule);
 // The rule table cell of rule i.

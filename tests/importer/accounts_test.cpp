@@ -257,5 +257,53 @@ TEST_F(AccountsTest, CommaDelimitedFieldsWithQuotes) {
   EXPECT_DOUBLE_EQ(payables.prior, -10);
 }
 
+// Account 1-8, description 10-39, balance 41-52: codes of more than eight characters are cut.
+const std::vector<SlotPositions> kShortCodes = {
+    {1, 1, 8, -99, -99}, {2, 10, 39, -99, -99}, {4, 41, 52, 0, 0}};
+
+std::string ShortCodeLine(const std::string& code, const std::string& name,
+                          const std::string& amount) {
+  return Columns({{1, code}, {10, name}, {41, amount}});
+}
+
+TEST_F(AccountsTest, AnAccountOnTwoLinesAndACodeCutByItsColumnsAreListed) {
+  for (bool overwrite : {true, false}) {
+    SCOPED_TRACE(overwrite ? "overwrite" : "no overwrite");
+    CreateEntity({});
+    Options options;
+    options.overwrite = overwrite;
+    WriteOptions(options);
+    WriteFormat(kKindAccounts, 'F', kShortCodes);
+    // Line 2's code of nine characters becomes line 1's account; line 4 repeats line 3's.
+    WriteClient({ShortCodeLine("10001000", "Checking", "859,310.28"),
+                 Columns({{1, "10001000X"}, {11, "Petty Cash"}, {41, "12.00"}}),
+                 ShortCodeLine("20000000", "Savings", "751,287.75"),
+                 ShortCodeLine("20000000", "Savings again", "1.00")});
+
+    ASSERT_EQ(Import().exitCode, 0);
+
+    EXPECT_TRUE(ListingHas("Line #2:  10001000X Petty Cash"));
+    EXPECT_TRUE(ListingHas("* * Account 10001000 may continue past column 8")) << Listing();
+    EXPECT_FALSE(ListingHas("Line #1:  ")) << "a code that ends before its last column";
+    Account checking = AccountOf("10001000"), savings = AccountOf("20000000");
+    if (overwrite) {
+      EXPECT_TRUE(
+          ListingHas("* * Account 10001000 also on line 1: its values replace that line's"));
+      EXPECT_TRUE(ListingHas("Line #4:  20000000 Savings again"));
+      EXPECT_TRUE(
+          ListingHas("* * Account 20000000 also on line 3: its values replace that line's"));
+      EXPECT_EQ(checking.description, "Petty Cash") << "imported as the option says";
+      EXPECT_DOUBLE_EQ(checking.current, 12.00);
+      EXPECT_DOUBLE_EQ(savings.current, 1.00);
+    } else {
+      EXPECT_TRUE(ListingHas("* * LINE NOT IMPORTED: Account 10001000 also on line 1"));
+      EXPECT_TRUE(ListingHas("* * LINE NOT IMPORTED: Account 20000000 also on line 3"));
+      EXPECT_EQ(checking.description, "Checking");
+      EXPECT_DOUBLE_EQ(checking.current, 859310.28);
+      EXPECT_DOUBLE_EQ(savings.current, 751287.75);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tbimport

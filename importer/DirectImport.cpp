@@ -50,11 +50,12 @@ int AddDirectAmount(ImportRun& run, const std::string& account, double amount, d
 }
 
 // An account number longer than the account field would be cut by its key, and two records
-// could become one account: such a record is listed with its segments and not imported.
-bool AccountFits(const std::string& account) {
-  if (account.size() <= kAccountWidth) return true;
-  ListingLine(TheListing(), ExceedsLengthMessage(account, static_cast<int>(kAccountWidth)), "", 1);
-  return false;
+// could become one account: such a record is listed with its segments and not imported. 0 it
+// fits, 1 it does not, -1 the listing could not be written and the user cancelled.
+int CheckAccountFits(const std::string& account) {
+  if (account.size() <= kAccountWidth) return 0;
+  std::string message = ExceedsLengthMessage(account, static_cast<int>(kAccountWidth));
+  return ListingLine(TheListing(), message, "", 1) == -1 ? -1 : 1;
 }
 
 // The YKC of the account through the map; 0, or -1 when the user cancelled.
@@ -71,7 +72,7 @@ int ImportDirectRecord(ImportRun& run, DirectSourceFile& source) {
   EntityMaster& m = *run.master;
   AccountTotals& totals = *run.totals;
   std::string account = DirectAccountNumber(source.record);
-  if (!AccountFits(account)) return 0;
+  if (int fits = CheckAccountFits(account)) return fits == -1 ? -1 : 0;
   SetKey(m, "B", "A", account);
   int found = FindOrNewMasterRecord(m);
   if (found < 0) return -1;

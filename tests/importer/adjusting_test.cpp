@@ -242,6 +242,16 @@ TEST_F(AdjustingTest, AnEntryHoldsAtMostFiftyLegs) {
   EXPECT_DOUBLE_EQ(AccountOf("1000").legs, 50);
 }
 
+TEST_F(AdjustingTest, ALegAccountThatMayBeCutByItsColumnsIsListed) {
+  CreateEntity({});
+  // The debit account's columns are 32-41: an eleven-character code runs into column 42.
+  Run({{"3", "Cut", "12345678901", "", "10.00", ""}, {"3", "", "", "2000", "", "10.00"}});
+  EXPECT_TRUE(ListingHas("Line #1:  "));
+  EXPECT_TRUE(ListingHas("* * Account 1234567890 may continue past column 41")) << Listing();
+  EXPECT_DOUBLE_EQ(AccountOf("1234567890").adjustCurrent, 10) << "the leg is still imported";
+  EXPECT_FALSE(ListingHas("Line #2:  "));
+}
+
 TEST_F(AdjustingTest, EachYearCountsItsOwnRefusedLegs) {
   // References 1-6 (current) and 8-13 (prior), debit accounts 15-24 and 26-35, debit amounts
   // 37-46 and 48-57.

@@ -164,10 +164,9 @@ int AddAdjustingLeg(ImportRun& run, int year) {
   return 0;
 }
 
-int AddLegAmount(ImportRun& run, const std::string& text, int year, char mark) {
-  AdjustingEntries& e = *run.entries;
-  PendingEntry& p = e.year[year];
-  AdjustingLeg& leg = p.legs[e.currentLeg];
+int AddLegAmount(ImportRun& run, const std::string& text, int year, int legIndex, char mark) {
+  PendingEntry& p = run.entries->year[year];
+  AdjustingLeg& leg = p.legs[legIndex];
   double value = TextNumber(text);
   if (mark == 'D') leg.amount = value;
   if (mark == 'C') leg.amount -= value;
@@ -224,6 +223,23 @@ int ReferenceField(ImportRun& run, const std::string& text, int year) {
   return found == 1 ? RemoveOldLegs(run, year) : 0;
 }
 
+int SideOf(char mark) {
+  return mark == 'D' ? 0 : mark == 'C' ? 1 : -1;
+}
+
+// The leg a leg field of the year goes to: the leg that the account of its side began on this
+// line, so that a line with a debit and a credit leg gives each its own fields; else the current
+// leg when it is of the field's side. -1 none.
+int LegOfField(AdjustingEntries& e, const PendingEntry& p, int year, char mark) {
+  int side = SideOf(mark);
+  int begun = side < 0 ? -1 : e.lineLeg[year][side];
+  if (begun == kRefusedLeg) return -1;
+  if (begun >= 0) return begun;
+  bool current = e.currentLeg >= 0 && e.currentLegYear == year && e.currentLeg <= p.legCount &&
+                 mark == e.legMark;
+  return current ? e.currentLeg : -1;
+}
+
 // The reference a field of the year belongs to: the line's own, else the entry's being collected.
 std::string LineReference(ImportRun& run, const std::vector<LineField>& fields, int year) {
   for (const LineField& field : fields)
@@ -251,6 +267,11 @@ AdjustingEntries::AdjustingEntries() {
   operatorInitials = SysEntry(21);
 }
 
+void StartEntryLine(AdjustingEntries& entries) {
+  entries.newEntry = false;
+  for (auto& year : entries.lineLeg) year[0] = year[1] = -1;
+}
+
 int ImportAdjustingField(ImportRun& run, std::string& text) {
   AdjustingEntries& e = *run.entries;
   int year = run.yearIndex;
@@ -262,6 +283,8 @@ int ImportAdjustingField(ImportRun& run, std::string& text) {
   switch (run.target) {
     case LegField::Account: {
       if (AddAdjustingLeg(run, year) != 0) return -1;
+      int side = SideOf(run.dcMark);
+      if (side >= 0) e.lineLeg[year][side] = e.currentLeg < 0 ? kRefusedLeg : e.currentLeg;
       if (e.currentLeg < 0) return 0;
       p.legs[e.currentLeg].account = text;
       e.legMark = run.dcMark;
@@ -271,13 +294,13 @@ int ImportAdjustingField(ImportRun& run, std::string& text) {
     case LegField::AltCode:
     case LegField::Amount: {
       if (run.target == LegField::Amount && TextNumber(text) != 0) ++run.nonzeroAmounts[year];
-      bool currentLeg = e.currentLeg >= 0 && e.currentLegYear == year &&
-                        e.currentLeg <= p.legCount && run.dcMark == e.legMark;
-      if (!currentLeg) return 0;
-      AdjustingLeg& leg = p.legs[e.currentLeg];
+      int legIndex = LegOfField(e, p, year, run.dcMark);
+      if (legIndex < 0) return 0;
+      AdjustingLeg& leg = p.legs[legIndex];
       if (run.target == LegField::Kind) leg.kind = text;
       if (run.target == LegField::AltCode) leg.altCode = text;
-      if (run.target == LegField::Amount) return AddLegAmount(run, text, year, run.dcMark);
+      if (run.target == LegField::Amount)
+        return AddLegAmount(run, text, year, legIndex, run.dcMark);
       return 0;
     }
     case LegField::TypeCode:

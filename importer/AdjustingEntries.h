@@ -44,7 +44,15 @@ class AdjustingEntries {
   int status = 0;
   bool newEntry = false;  // the current line began an entry
   char legMark = ' ';     // D/C mark of the current leg's account rule
+  // The leg the debit (0) and the credit (1) account of each year began on the current line:
+  // -1 none, kRefusedLeg when the entry refused it.
+  int lineLeg[2][2] = {{-1, -1}, {-1, -1}};
 };
+
+inline constexpr int kRefusedLeg = -2;
+
+// A new line of the client file: it has begun no entry and no leg yet.
+void StartEntryLine(AdjustingEntries& entries);
 
 // The checks of a line whose fields each passed: an amount out of range is listed and asked
 // about. 0 the line may be imported, 1 it is not imported, -1 the run stops.

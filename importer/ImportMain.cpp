@@ -90,7 +90,7 @@ int RunLineRules(ImportRun& run) {
 int ImportLine(ImportRun& run) {
   int status = NextImportLine(run);
   if (status != 0) return status;
-  if (run.entries) run.entries->newEntry = false;
+  if (run.entries) StartEntryLine(*run.entries);
   status = RunLineRules(run);
   if (run.totals) run.totals->Clear();
   return status;

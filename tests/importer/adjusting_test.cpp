@@ -242,6 +242,24 @@ TEST_F(AdjustingTest, AnEntryHoldsAtMostFiftyLegs) {
   EXPECT_DOUBLE_EQ(AccountOf("1000").legs, 50);
 }
 
+TEST_F(AdjustingTest, ALineWithBothSidesGivesEachLegItsOwnFields) {
+  Entity entity;
+  entity.accounts = {{"1000"}, {"2000"}};
+  CreateEntity(entity);
+  // A debit and a credit leg on one line; the debit leg's amount and A/T code follow the credit
+  // account in the line's fields.
+  Run({{"4", "Both sides", "1000", "2000", "100.00", "100.00", "", "A"}});
+  std::vector<Leg> legs = Legs(Key("CC", "000004"));
+  ASSERT_EQ(legs.size(), 2u) << Listing();
+  EXPECT_EQ(legs[0].account, "1000");
+  EXPECT_DOUBLE_EQ(legs[0].amount, 100.00);
+  EXPECT_EQ(legs[1].account, "2000");
+  EXPECT_DOUBLE_EQ(legs[1].amount, -100.00);
+  EXPECT_DOUBLE_EQ(AccountOf("1000").adjustCurrent, 100);
+  EXPECT_DOUBLE_EQ(AccountOf("2000").adjustCurrent, -100);
+  EXPECT_FALSE(ListingHas("out of balance")) << Listing();
+}
+
 TEST_F(AdjustingTest, ALegAccountThatMayBeCutByItsColumnsIsListed) {
   CreateEntity({});
   // The debit account's columns are 32-41: an eleven-character code runs into column 42.

@@ -175,6 +175,12 @@ TEST_F(SetupTest, F6PicksFilesFromTheirDirectory) {
   EXPECT_EQ(picked.text(20, 31, 6), "PAYROL") << picked.dump();
   EXPECT_EQ(picked.text(21, 31, 16), "Payroll accounts");
   EXPECT_EQ(picked.cursorRow(), 21) << "on to the description";
+  // A short name typed over the shown one names the format it pads to.
+  run = Setup("C", toFormatName + " F6 " + Text("abc") + " Enter");
+  tbtest::Screen typed;
+  EXPECT_EQ(typed.text(20, 31, 6), "___ABC") << typed.dump();
+  EXPECT_EQ(typed.text(21, 31, 13), "Three letters");
+  EXPECT_FALSE(typed.contains("not Found"));
   // The import file: the files of the path; also when the form runs again after a check.
   run = Setup("C", "Enter Enter " + Text("C:\\CLIENT\\") + " Enter F6 Down Enter");
   EXPECT_EQ(tbtest::Screen().text(9, 16, 12), "OTHER.TXT   ") << tbutil::ScreenText();

@@ -182,8 +182,11 @@ void PrintReport(Viewer& v) {
   PutField(10, 26, 29, kPrintTextColour, kFieldBlink, "", "       PRINTING REPORT");
   std::string device;
   int16_t pitch = static_cast<int16_t>(PrintPitch(v.width));
-  // A device that failed to open is tried again, and reported, by the first line.
-  int status = SetPrinter("D", pitch, 6, device, kPrinterOpen) == kPrintCancelled ? -1 : 0;
+  // A device that failed to open is tried again, and reported, by the first line; a printer that
+  // was refused (already reported) names no device, and nothing is printed.
+  int opened = SetPrinter("D", pitch, 6, device, kPrinterOpen);
+  int status =
+      opened == kPrintCancelled || (opened != 0 && PrintDevice().deviceName.empty()) ? -1 : 0;
   for (int32_t n = 1; n < v.last && status == 0; ++n) {
     std::string record;
     status = dos::GetRecord(v.viewFileNo, n, record);

@@ -1,5 +1,7 @@
 // The import exceptions viewer run as a process on a drive tree: the listing shown in the file
-// viewer, then this workstation's listing and options file deleted, and nobody else's.
+// viewer, printing it, then this workstation's listing and options file deleted, and nobody
+// else's.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,36 @@ TEST_F(ExceptionsViewTest, WithoutAListingTheViewerSaysSoAndTheOptionsFileStillG
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(Exists("01", ".OPT"));
   }
+}
+
+// A network printer whose queue text would redirect the print command: F7 says so, runs nothing,
+// prints nothing, and the listing stays on the screen.
+TEST_F(ExceptionsViewTest, AQueueTextThatIsRefusedIsReportedAndNothingIsPrinted) {
+  std::string printed = tree.root() + "/lpt1.out";
+  tree.setEnv("TB_LPT1", printed);
+  Install({{SysField::PrinterSlot1, "NT01NA *10"},
+           {SysField::NetworkPrintCommand, "CAPTURE"},
+           {SysField::NetworkQueueA, "Q >HACK.T"}});
+  tree.writeFile("C:\\TB\\CAPTURE.BAT", "@ECHO CAPTURE %1 %2>>C:\\TB\\NET.LOG\r\n");
+  WriteImportFiles("01", true);
+  tbtest::RunResult run = Run("KVIMVIEW", "F7");
+  EXPECT_EQ(run.exitCode, 124) << run.err;
+  EXPECT_TRUE(tbtest::Screen().contains("Network Print Queue Not Valid -- Q >HACK.T"))
+      << tbutil::ScreenText();
+  // OK on the message: the viewer is still open on the listing; Esc then ends it.
+  run = Run("KVIMVIEW", "F7 Enter");
+  EXPECT_EQ(run.exitCode, 124) << run.err;
+  tbtest::Screen screen;
+  EXPECT_TRUE(screen.contains("KVZ IMPORT EXCEPTIONS LISTING")) << screen.dump();
+  EXPECT_TRUE(screen.contains("* * LINE NOT IMPORTED: Field '1000X' Does not pass edit"));
+  EXPECT_FALSE(screen.contains("STATUS CODE"));
+  WriteImportFiles("01", true);
+  run = Run("KVIMVIEW", "F7 Enter Esc");
+  EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  EXPECT_FALSE(Exists("01", ".RPT"));
+  EXPECT_FALSE(std::filesystem::exists(printed));
+  EXPECT_FALSE(tree.exists("C:\\TB\\NET.LOG"));
+  EXPECT_FALSE(tree.exists("C:\\TB\\HACK.T"));
 }
 
 }  // namespace

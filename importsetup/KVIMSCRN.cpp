@@ -515,6 +515,9 @@ int16_t CheckFileName(std::string& fullName, int16_t& field, FormTexts& values) 
     } else {
       return 0;
     }
+    // The cursor goes to Create New: in a choose-one group the cursor stands on the chosen
+    // member, so Create New becomes the chosen radio.
+    ChooseRadio(values, create, open);
     field = create;
     fullName.clear();
     return -1;

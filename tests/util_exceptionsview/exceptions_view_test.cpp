@@ -92,4 +92,31 @@ TEST_F(ExceptionsViewTest, AQueueTextThatIsRefusedIsReportedAndNothingIsPrinted)
   EXPECT_FALSE(tree.exists("C:\\TB\\HACK.T"));
 }
 
+// Entries wider than the screen are read whole: the listing opens with the width of its longest
+// line and the sideways keys show every character; printing sends the whole lines.
+TEST_F(ExceptionsViewTest, ALongEntryIsReadWholeWithTheSidewaysKeys) {
+  std::string entry =
+      "* * Ausstehende Einlagen auf das gezeichnete Kapital, nicht eingefordert (Aktiva) und "
+      "eingeforderte Nachschuesse der Gesellschafter TRUNCATED: Exceeds Maximum Field Length of 15";
+  entry += std::string(200 - entry.size() - 4, '.') + " END";
+  ASSERT_EQ(entry.size(), 200u);
+  tree.writeFile(kWork + "KVIMPT01.RPT", "Import File Exceptions Listing\r\n\r\n" + entry + "\r\n");
+  std::string shown;
+  for (const char* keys : {"", "Right", "Right Right"}) {
+    tbtest::RunResult run = Run("KVIMVIEW", keys);
+    ASSERT_EQ(run.exitCode, 124) << run.err;
+    shown += tbtest::Screen().line(4) + "|";
+  }
+  EXPECT_EQ(shown,
+            entry.substr(0, 80) + "|" + entry.substr(80, 80) + "|" + entry.substr(120) + "|");
+  EXPECT_NE(tbtest::Screen().line(25).find("←→"), std::string::npos);
+
+  std::string printed = tree.root() + "/lpt1.out";
+  tree.setEnv("TB_LPT1", printed);
+  tbtest::RunResult run = Run("KVIMVIEW", "F7 Home Esc");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(tbtest::ReadHostFile(printed).find(entry + "\r\n"), std::string::npos)
+      << tbtest::ReadHostFile(printed);
+}
+
 }  // namespace

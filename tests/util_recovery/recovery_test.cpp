@@ -33,6 +33,18 @@ std::string Choose(bool entity, bool map, bool altSet) {
   return "Enter Enter " + mark(entity) + "Enter " + mark(map) + "Enter " + mark(altSet) + "F5 Home";
 }
 
+// A federal id of its own for an entity reached from the shell (with field 3 set to it): an entity
+// "applied for" (all zeros) is selected anew at the shell's start and on a return.
+void GiveFederalId(const std::string& entityFile) {
+  DataFileHandle entity;
+  ASSERT_EQ(OpenCloseEntity(0, entity, entityFile, 0), 0);
+  NameRecord np = NewEntityRecord(EntityKind::Name);
+  ASSERT_EQ(GetEntityNP(entity, np), 0);
+  SetFieldText(np, NameRec::FederalId, "123456789");
+  ASSERT_EQ(PutEntityNP(entity, np), 0);
+  OpenCloseEntity(1, entity, "", 0);
+}
+
 class RecoveryTest : public tbutil::UtilityTest {
  protected:
   void SetUp() override {
@@ -431,14 +443,7 @@ class RecoveryFromShellTest : public RecoveryTest {
              {SysField::EntityId, "ACME01"},
              {SysField::EntityDataDrive, "C"}});
     MakeEntityWithAccounts(2);
-    // A federal id of its own: an entity "applied for" (all zeros) is selected anew on a return.
-    DataFileHandle entity;
-    ASSERT_EQ(OpenCloseEntity(0, entity, kEntityFile, 0), 0);
-    NameRecord np = NewEntityRecord(EntityKind::Name);
-    ASSERT_EQ(GetEntityNP(entity, np), 0);
-    SetFieldText(np, NameRec::FederalId, "123456789");
-    ASSERT_EQ(PutEntityNP(entity, np), 0);
-    OpenCloseEntity(1, entity, "", 0);
+    GiveFederalId(kEntityFile);
     tbtest::InstallPrograms(tree, {"KVSYMENU", "ZHSYCALL", "KVULRECV"});
   }
   tbtest::RunResult RunShell(const std::string& keys) {
@@ -504,8 +509,6 @@ const std::string kImportedEntity = std::string(kDataDir) + "KVACME01.MST";
 
 class InterruptedImportTest : public tbimport::ImportTest {
  protected:
-  // The entity has a federal id of its own in the control record and its name record: an entity
-  // "applied for" (all zeros) would be selected anew at the shell's start.
   void SetUp() override {
     ImportTest::SetUp();
     tbtest::InstallWorkstation(tree, {{SysField::EntityId, "ACME01"},
@@ -515,13 +518,7 @@ class InterruptedImportTest : public tbimport::ImportTest {
   void MakeImportedEntity(const tbimport::Entity& entity) {
     CreateEntity(entity);
     ASSERT_EQ(dos::RenameFile(tbimport::kEntityFile, kImportedEntity), 0);
-    DataFileHandle handle;
-    ASSERT_EQ(OpenCloseEntity(0, handle, kImportedEntity, 0), 0);
-    NameRecord np = NewEntityRecord(EntityKind::Name);
-    ASSERT_EQ(GetEntityNP(handle, np), 0);
-    SetFieldText(np, NameRec::FederalId, "123456789");
-    ASSERT_EQ(PutEntityNP(handle, np), 0);
-    OpenCloseEntity(1, handle, "", 0);
+    GiveFederalId(kImportedEntity);
   }
   // Every record of the entity, read in this process; opened for writing, as a read-only open is
   // refused while the import has the file open.

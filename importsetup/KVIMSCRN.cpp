@@ -488,6 +488,10 @@ int16_t SelectFile(int16_t& field, const std::string&, FormPositions& pos, FormT
   select.help = "NOHLP";
   code = RTrimAll(At(values, field));
   int16_t result = ChooseFromList(code, select, "", "", "");
+  // A typed format or map name is filled on the left with "_" as the name fields fill it, so
+  // that a short name names the file it pads to.
+  if (result == kSelectFreeCode && !importFile && !TrimAll(code).empty())
+    code = PadString(TrimAll(code), "_", "L", width);
   if (result == kSelectAccepted || result == kSelectFreeCode) At(values, field) = RTrimAll(code);
   if (window != 0) WindowOp(window, 0, 0, 0, 0, 0, "");
   ListOp(kListRelease, list, code);
@@ -511,6 +515,9 @@ int16_t CheckFileName(std::string& fullName, int16_t& field, FormTexts& values) 
     } else {
       return 0;
     }
+    // The cursor goes to Create New: in a choose-one group the cursor stands on the chosen
+    // member, so Create New becomes the chosen radio.
+    ChooseRadio(values, create, open);
     field = create;
     fullName.clear();
     return -1;

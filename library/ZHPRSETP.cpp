@@ -79,7 +79,7 @@ void CloseDevice(ErrorTrap& trap) {
 }
 
 // The start and end commands of network printer `letter` (0 = A). A queue text that is no safe
-// command value gives 5 and no command.
+// command value is refused with a message: 5 and no command.
 int NetworkCommands(int letter, std::string& start, std::string& end, ErrorTrap& trap) {
   std::string configured;
   if (ReadNetworkPrintCommands(letter, start, end) == 0) {
@@ -91,7 +91,10 @@ int NetworkCommands(int letter, std::string& start, std::string& end, ErrorTrap&
     if (!configured.empty() && letter >= 0 && letter < kNetworkPrinters) {
       std::string queue =
           RTrimAll(GetSysCtl(static_cast<int16_t>(SysField::NetworkQueueA + letter)));
-      if (!SafeCommandValue(queue, true)) return trap.Trap(kIllegalFunctionCall);
+      if (!SafeCommandValue(queue, true)) {
+        MessageBox("Network Print Queue Not Valid -- " + queue);
+        return trap.Trap(kIllegalFunctionCall);
+      }
       start = configured + " " + queue;
     }
   }
@@ -120,7 +123,11 @@ int OpenNetworkPrinter(std::string_view slot, std::string& deviceName, ErrorTrap
   }
   deviceName = DiskPrintFileName(d.printerType);
   if (UpperCase(end).rfind("NPRINT", 0) == 0) {
-    if (!SafeCommandValue(deviceName, false)) return trap.Trap(dos::kBadFileName);
+    if (!SafeCommandValue(deviceName, false)) {
+      MessageBox("Print File Name Not Valid -- " + deviceName);
+      deviceName.clear();
+      return trap.Trap(dos::kBadFileName);
+    }
     end = "NPRINT " + deviceName + end.substr(6);
   }
   d.endCommand = end;

@@ -13,7 +13,8 @@
 // without that file the start command is field 41 + " " + the printer's queue text (field 42 +
 // letter). Values spliced into a command (the queue text, the disk print file's name) must not
 // hold what the command interpreter would read as redirection, piping or variable expansion;
-// such a value is refused and nothing is run.
+// such a value is refused with a message ("Network Print Queue Not Valid -- " + queue, "Print
+// File Name Not Valid -- " + name), nothing is run and no device is opened.
 //
 // Printer slots: five control fields (36, 40, 117, 121, 125) of 10 characters, positions 1-based:
 //   1-2 code shown at the end of the list line    3-4 printer type 01-31
@@ -66,7 +67,8 @@ inline constexpr int16_t kPrintCancelled = -1;
 // Opens, initialises or closes the print device. quality "D" draft, "Q" quality, "B" bold draft;
 // deviceName in: a device or file to use instead of the slot's (empty = the default slot's), out:
 // the device in use. Returns 0 or a run-time error number (traced as "ZHPRSETP(SetPrinter)"), or
-// -1 when the user cancelled while the initialisation was sent.
+// -1 when the user cancelled while the initialisation was sent. After a refused network value
+// (5 or 64, already reported) no device is named: PrintDevice().deviceName stays empty.
 int16_t SetPrinter(std::string_view quality, int16_t pitch, int16_t linesPerInch,
                    std::string& deviceName, int16_t option);
 

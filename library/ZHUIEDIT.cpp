@@ -134,7 +134,7 @@ bool IsLiteral(const Field& f, int pos) {
 struct EditState {
   std::string value;  // the field's width of characters
   int pos = 1;        // cursor position, 1 to width (+ 1 without A)
-  bool hot = false;   // ended by a hot key
+  bool hot = false;   // ended by a hot key other than Enter
 };
 
 enum class Step { kGoOn, kEnd };
@@ -242,12 +242,15 @@ void EditLoop(const Field& f, EditState& s, int16_t& exitCode) {
       step = TypeChar(f, s, PictureAt(f, s.pos));
     } else {
       con::Key key = con::ReadKey();
+      bool enter = !key.Extended() && key.ch == kEnterChar;
       if (int16_t code = HotKeyCode(KeyValue(key))) {
+        // Enter ends by its own rule (the value cut at the cursor) also where a dialog or list
+        // registered it: only its exit code comes from the table.
         exitCode = code;
-        s.hot = true;
+        s.hot = !enter;
         return;
       }
-      if (!key.Extended() && key.ch == kEnterChar) return;
+      if (enter) return;
       if (f.type.onlyKeys) continue;
       step = KeyAction(f, s, key);
     }

@@ -157,15 +157,19 @@ bool PageDown(Viewer& v, ErrorTrap& trap) {
   return true;
 }
 
+// Sideways the lines move a screen width at a time: Right to the next 80 columns, the last part
+// ending at the report's width; Left to the 80 columns before, the first part starting at 1. A
+// report of up to 160 columns thus has two parts, its first 80 columns and its last 80.
 bool ShowRightPart(Viewer& v) {
-  if (v.left == v.width - kScreenWidth + 1) return false;
-  v.left = v.width - kScreenWidth + 1;
+  int last = v.width - kScreenWidth + 1;
+  if (v.left >= last) return false;
+  v.left = std::min(v.left + kScreenWidth, last);
   return true;
 }
 
 bool ShowLeftPart(Viewer& v) {
   if (v.left == 1) return false;
-  v.left = 1;
+  v.left = std::max(v.left - kScreenWidth, 1);
   return true;
 }
 
@@ -182,8 +186,11 @@ void PrintReport(Viewer& v) {
   PutField(10, 26, 29, kPrintTextColour, kFieldBlink, "", "       PRINTING REPORT");
   std::string device;
   int16_t pitch = static_cast<int16_t>(PrintPitch(v.width));
-  // A device that failed to open is tried again, and reported, by the first line.
-  int status = SetPrinter("D", pitch, 6, device, kPrinterOpen) == kPrintCancelled ? -1 : 0;
+  // A device that failed to open is tried again, and reported, by the first line; a printer that
+  // was refused (already reported) names no device, and nothing is printed.
+  int opened = SetPrinter("D", pitch, 6, device, kPrinterOpen);
+  int status =
+      opened == kPrintCancelled || (opened != 0 && PrintDevice().deviceName.empty()) ? -1 : 0;
   for (int32_t n = 1; n < v.last && status == 0; ++n) {
     std::string record;
     status = dos::GetRecord(v.viewFileNo, n, record);
@@ -270,6 +277,19 @@ std::string ViewRecordText(std::string_view record) {
   size_t length = static_cast<unsigned char>(record[0]) |
                   static_cast<size_t>(static_cast<unsigned char>(record[1])) << 8;
   return std::string(record.substr(kLengthBytes, length));
+}
+
+int16_t ReportWidth(const std::string& file) {
+  int16_t fileNo = 0, mode = dos::kModeInput, recordLength = 0;
+  std::string name = file;
+  if (OpenCloseDOSFile(kDosFileOpen, fileNo, name, mode, recordLength, kDosFileMustExist) != 0)
+    return 0;
+  size_t widest = 0;
+  std::string line;
+  while (!dos::AtEnd(fileNo) && dos::ReadLine(fileNo, line) == 0)
+    widest = std::max(widest, line.size());
+  CloseTableFile(fileNo, kDosFileClose);
+  return static_cast<int16_t>(std::min<size_t>(widest, kViewMaxWidth));
 }
 
 void ViewBeep() {

@@ -12,7 +12,9 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int16_t kViewMaxWidth = 160;
+// The widest report line the viewer keeps; wider lines are cut. Above any line the suite's
+// reports hold (an exceptions listing entry quotes at most a 254-character client line).
+inline constexpr int16_t kViewMaxWidth = 512;
 inline constexpr const char* kViewEndMarker = "* * End of Report * *";
 
 enum ViewMode : int16_t {
@@ -24,11 +26,15 @@ enum ViewMode : int16_t {
 std::string ViewRecord(std::string_view line, int width);
 std::string ViewRecordText(std::string_view record);
 
-// Shows file with title on the title bar. width: 1 to 160 (larger becomes 160 in the caller's
-// variable). Keys: Esc leaves, Home, End, PgUp, PgDn, Up, Down, Left and Right (width above 80)
-// move, F7 prints the report on the default printer. The screen under the viewer comes back.
+// Shows file with title on the title bar. width: 1 to kViewMaxWidth (larger becomes that in the
+// caller's variable). Keys: Esc leaves, Home, End, PgUp, PgDn, Up, Down move; Left and Right
+// (width above 80) move sideways by 80 columns, the last part ending at the width; F7 prints the
+// report, each line whole, on the default printer. The screen under the viewer comes back.
 void ViewFile(std::string& file, std::string& viewFile, int16_t& width, int16_t& mode,
               std::string& title);
+
+// The length of the longest line of a text file, at most kViewMaxWidth; 0 when it cannot be read.
+int16_t ReportWidth(const std::string& file);
 
 // Copies the text file into the view file; textFileNo and viewFileNo receive the DOS file
 // numbers of the shared file table, lineCount the number of records + 1. Returns 0 or the error

@@ -53,12 +53,39 @@ TEST_F(SetupTest, AcceptanceStopsAtTheFirstFieldToMend) {
   ASSERT_EQ(cases[5].message, "Format File not Found");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(FileField(106), "-1");
-  // A name not found leaves the cursor on Create New and keeps the name; leaving the radios with
+  // A name not found leaves Create New chosen and keeps the name; leaving the radios with
   // Create New then keeps it too, and the format is made under that name.
-  Accepted("C", cases[5].keys + " Enter Up Enter Enter " + Text("New") + " F5 " + Text("1") +
+  Accepted("C", cases[5].keys + " Enter Enter Enter " + Text("New") + " F5 " + Text("1") +
                     " Enter " + Text("4") + " Enter F5 Enter");
   EXPECT_EQ(Bytes(Options(), 78, 6), "_NOFMT");
   EXPECT_EQ(RTrimAll(Bytes(Slot(FormatBytes("_NOFMT"), 'C'), 7, 30)), "New");
+}
+
+// After "... File not Found" the cursor is on the Create New radio, Create New is the chosen one
+// and the name typed stays in its field.
+TEST_F(SetupTest, ANameNotFoundPutsTheCursorOnCreateNew) {
+  struct Case {
+    char kind;
+    std::string keys;
+    int createRow, nameRow;  // screen rows of Create New and of the name
+    std::string name;
+  } cases[] = {
+      {'C',
+       "Enter Enter " + Text("C:\\CLIENT\\") + " Enter " + Text("LEDGER.PRN") +
+           " Enter Enter Enter Enter Enter Down Enter " + Text("NOFMT") + " Enter Enter",
+       20, 20, "_NOFMT"},
+      {'M', "Enter Enter Enter Down Enter " + Text("NOMAP") + " Enter Enter", 13, 13, "_NOMAP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.kind));
+    tbtest::RunResult run = Setup(std::string(1, c.kind), c.keys);
+    ASSERT_EQ(run.exitCode, 124) << run.err;
+    tbtest::Screen screen;
+    EXPECT_EQ(screen.cursorRow(), c.createRow) << screen.dump();
+    EXPECT_EQ(screen.text(c.createRow, 3, 3), "(\u2666)");
+    EXPECT_EQ(screen.text(c.createRow + 1, 3, 3), "( )");
+    EXPECT_EQ(screen.text(c.nameRow, 31, 6), c.name);
+  }
 }
 
 TEST_F(SetupTest, LeavingTheImportPathCompletesAndSearchesIt) {
@@ -175,6 +202,12 @@ TEST_F(SetupTest, F6PicksFilesFromTheirDirectory) {
   EXPECT_EQ(picked.text(20, 31, 6), "PAYROL") << picked.dump();
   EXPECT_EQ(picked.text(21, 31, 16), "Payroll accounts");
   EXPECT_EQ(picked.cursorRow(), 21) << "on to the description";
+  // A short name typed over the shown one names the format it pads to.
+  run = Setup("C", toFormatName + " F6 " + Text("abc") + " Enter");
+  tbtest::Screen typed;
+  EXPECT_EQ(typed.text(20, 31, 6), "___ABC") << typed.dump();
+  EXPECT_EQ(typed.text(21, 31, 13), "Three letters");
+  EXPECT_FALSE(typed.contains("not Found"));
   // The import file: the files of the path; also when the form runs again after a check.
   run = Setup("C", "Enter Enter " + Text("C:\\CLIENT\\") + " Enter F6 Down Enter");
   EXPECT_EQ(tbtest::Screen().text(9, 16, 12), "OTHER.TXT   ") << tbutil::ScreenText();

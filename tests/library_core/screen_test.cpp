@@ -176,6 +176,33 @@ TEST_F(ScreenLines, ContextLines) {
   EXPECT_EQ(Attr(23, 76), ColourAttribute(7));  // values
 }
 
+// The colour table as the suite defines it, for colour displays (type 3) and monochrome ones
+// (types 1 and 2): every entry written with PutField gives the attribute of its foreground and
+// background, so that the other screen tests may name colours by their index.
+TEST_F(ScreenLines, TheColourTableHoldsTheSuitesColours) {
+  struct Entry {
+    int fg, bg;
+  };
+  const Entry colour[kColourEntries] = {{0, 3}, {0, 7},  {11, 1}, {15, 4}, {0, 3},  {14, 4},
+                                        {0, 0}, {1, 7},  {11, 1}, {7, 1},  {14, 1}, {8, 1},
+                                        {1, 7}, {14, 7}, {8, 7},  {8, 3},  {14, 3}, {14, 3}};
+  const Entry mono[kColourEntries] = {{0, 7}, {7, 0},  {1, 0},  {0, 7}, {10, 0}, {0, 7},
+                                      {0, 0}, {10, 0}, {10, 0}, {0, 7}, {15, 7}, {8, 7},
+                                      {7, 0}, {15, 7}, {8, 7},  {7, 0}, {15, 0}, {9, 0}};
+  for (const char* setup : {"   3", "   1", "   2"}) {
+    WriteControl({{2, setup}});
+    int type = InitScreen();
+    for (int n = 0; n < kColourEntries; ++n) {
+      Entry want = type == 3 ? colour[n] : mono[n];
+      if (type == 2 && n == 2) want = {7, 1};
+      if (type == 2 && n == 13) want = {15, 0};
+      if (type == 2 && n == 17) want = {7, 0};
+      PutField(10, 1, 1, n, kFieldWrite, "", "x");
+      EXPECT_EQ(Attr(10, 1), want.bg << 4 | want.fg) << "type " << type << " entry " << n;
+    }
+  }
+}
+
 TEST_F(ScreenLines, InitialisationByFieldTwoAndAdapter) {
   struct Case {
     const char *setup, *adapter;

@@ -20,7 +20,33 @@ TEST_F(FormEngine, AHeaderOfZerosDrawsTheFormOnRowsFourToTwentyTwo) {
   EXPECT_EQ(s.text(22, 10, 3), "xyz");
   EXPECT_EQ(s.attr(22, 10), ColourAttr(2));
   EXPECT_NE(s.text(23, 1, 7), "Line 20");
-  EXPECT_NE(s.ch(4, 80), 0x1E);  // no column for the marks right of a full-width area
+  // No column for the marks right of a full-width area: column 80 keeps the blank of the lines,
+  // on the first page (where a bottom mark would show) and on the last (a top mark).
+  EXPECT_EQ(s.ch(22, 80), ' ');
+  Probe("C-End", {"prompts:30", "field:1|10|5||abc", "field:19|10|5||xyz", "form"});
+  EXPECT_EQ(tbtest::Screen().text(22, 1, 7), "Line 30");
+  EXPECT_EQ(tbtest::Screen().ch(4, 80), ' ');
+}
+
+// The header's mark column: just right of the area, the area's left + the value (at most 80),
+// or none; the first page of a tall form shows the bottom mark there.
+TEST_F(FormEngine, ScrollMarksStandInTheHeadersMarkColumn) {
+  struct Case {
+    const char* header;
+    int column;  // 0: no mark anywhere on the row
+  } cases[] = {
+      {"header:0|0|5|60", 65},
+      {"header:0|0|5|60|0|0|0|0|0|0|70", 75},
+      {"header:0|0|5|60|0|0|0|0|0|0|90", 80},
+      {"header:0|0|5|60|0|0|0|0|0|0|-1", 0},
+      {"header:0|0|0|0|0|0|0|0|0|0|0", 0},
+  };
+  for (const Case& c : cases) {
+    Probe("", {"prompts:30", c.header, "field:1|10|5||", "form"});
+    tbtest::Screen s;
+    for (int column = 1; column <= 80; ++column)
+      EXPECT_EQ(s.ch(22, column) == 0x1F, column == c.column) << c.header << " column " << column;
+  }
 }
 
 // 30 lines in 19 rows, marks just right of a 70-column area: the last field shows lines 12 to

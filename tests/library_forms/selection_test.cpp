@@ -34,7 +34,8 @@ TEST_F(SelectionList, TypedTextIsSearchedByTheSearchMode) {
       {"AA,AB,BA,BB,CA", "0", "\"B\" Del Enter", "choose=-3 code=[B   ] entry=3"},
       {"AA,AB,BA,BB,CA", "1", "\"BB\" Enter", "choose=0 code=[BB  ] entry=4"},
       {"AA,AB,BA,BB,CA", "1", "\"B\" Del Enter", "choose=-3 code=[B   ] entry=5"},
-      {"AA,AB,BA,BB,CA", "0", "\"B\" Enter", "choose=0 code=[BA  ] entry=3"},  // B over AA
+      // "B" typed over the shown AA is "B": the list moves to BA and takes "B" as a free code.
+      {"AA,AB,BA,BB,CA", "0", "\"B\" Enter", "choose=-3 code=[B   ] entry=3"},
       {"AA,AB,BA,BB,CA", "2", "\"AB*\" Enter Enter", "choose=0 code=[AB  ] entry=2"},
       {"", "0", "\"ZZ\" Enter", "choose=-3 code=[ZZ  ] entry="},
   };

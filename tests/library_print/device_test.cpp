@@ -228,16 +228,27 @@ TEST_F(DeviceTest, ValuesSplicedIntoNetworkCommandsCannotRedirectOrAddACommand) 
     tbtest::ControlFields fields;
     bool commandFile;
     const char* result;
+    const char* message;  // the refusal's message box; "" none
   } cases[] = {
-      // A queue text with a redirection: nothing runs.
-      {{{41, "CAPTURE"}, {42, "Q >HACK.T"}}, false, "printer=5"},
-      {{{41, "CAPTURE"}, {42, "%PATH%"}}, false, "printer=5"},
+      // A queue text with a redirection: nothing runs, and the user is told.
+      {{{41, "CAPTURE"}, {42, "Q >HACK.T"}},
+       false,
+       "printer=5 device=[]",
+       "Network Print Queue Not Valid -- Q >HACK.T"},
+      {{{41, "CAPTURE"}, {42, "%PATH%"}},
+       false,
+       "printer=5 device=[]",
+       "Network Print Queue Not Valid -- %PATH%"},
       // A queue text without a configured command is not a command.
-      {{{42, "CAPTURE"}}, false, "printer=0"},
+      {{{42, "CAPTURE"}}, false, "printer=0", ""},
       // A print directory whose name the interpreter would expand.
-      {{{73, "\\%PATH%"}}, true, "printer=64"},
+      {{{73, "\\%PATH%"}},
+       true,
+       "printer=64 device=[]",
+       "Print File Name Not Valid -- C:\\TB\\%PATH%\\WKOUTP01.P1"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
     std::filesystem::remove(tree.hostPath("C:\\TB\\ZHYLNTSP"));
     tbtest::ControlFields fields = c.fields;
     DefaultSlot("NT01NA *10", fields);
@@ -246,7 +257,13 @@ TEST_F(DeviceTest, ValuesSplicedIntoNetworkCommandsCannotRedirectOrAddACommand) 
       records[15] = "NPRINT Q=LASER";
       NetworkCommandFile(records);
     }
-    Probe("", {kOpenOnly, kClose});
+    if (*c.message) {
+      Probe("", {kOpenOnly, kClose});  // the message waits for OK
+      EXPECT_EQ(last_.exitCode, 124);
+      EXPECT_TRUE(tbtest::Screen().contains(c.message)) << tbtest::Screen().dump();
+    }
+    Probe(*c.message ? "Enter" : "", {kOpenOnly, kClose});
+    EXPECT_EQ(last_.exitCode, 0) << last_.err;
     EXPECT_EQ(First("printer=").substr(0, std::string(c.result).size()), c.result);
     EXPECT_EQ(NetLog(), "");
     EXPECT_FALSE(tree.exists("C:\\TB\\HACK.T"));

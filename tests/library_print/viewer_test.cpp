@@ -95,29 +95,36 @@ TEST_F(ViewerTest, LongLinesAreCutShortOnesPaddedAndFormFeedsShowThePageRule) {
   EXPECT_EQ(screen.line(5), Padded("last"));
 }
 
-TEST_F(ViewerTest, AWideReportScrollsSidewaysAndWidthsAbove160Become160) {
+TEST_F(ViewerTest, AWideReportScrollsSidewaysAndWidthsAbove512Become512) {
   std::string wide;
-  for (int i = 0; i < 132; ++i) wide += static_cast<char>('0' + i % 10);
+  for (int i = 0; i < 220; ++i) wide += static_cast<char>('0' + i % 10);
   tree.writeFile(kReport, wide + "\r\n");
+  // Right shows the next 80 columns, at most up to the last; Left the 80 before, at least 1.
   struct Case {
+    int width;
     const char* keys;
     std::string row2;
     int beeps;
   } cases[] = {
-      {"", wide.substr(0, 80), 0},
-      {"Right", wide.substr(52, 80), 0},
-      {"Right Right", wide.substr(52, 80), 1},
-      {"Right Left", wide.substr(0, 80), 0},
-      {"Left", wide.substr(0, 80), 1},
+      {132, "", wide.substr(0, 80), 0},
+      {132, "Right", wide.substr(52, 80), 0},
+      {132, "Right Right", wide.substr(52, 80), 1},
+      {132, "Right Left", wide.substr(0, 80), 0},
+      {132, "Left", wide.substr(0, 80), 1},
+      {220, "Right", wide.substr(80, 80), 0},
+      {220, "Right Right", wide.substr(140, 80), 0},
+      {220, "Right Right Right", wide.substr(140, 80), 1},
+      {220, "Right Right Left", wide.substr(80, 80), 0},
+      {220, "Right Right Left Left", wide.substr(0, 80), 0},
   };
   for (const Case& c : cases) {
-    tbtest::Screen screen = View(c.keys, 132);
-    EXPECT_EQ(screen.line(2), c.row2) << c.keys;
-    EXPECT_EQ(Beeps(), c.beeps) << c.keys;
+    tbtest::Screen screen = View(c.keys, c.width);
+    EXPECT_EQ(screen.line(2), c.row2) << c.width << " " << c.keys;
+    EXPECT_EQ(Beeps(), c.beeps) << c.width << " " << c.keys;
   }
   EXPECT_NE(View("", 132).line(25).find("←→"), std::string::npos);
-  View("Esc", 200);
-  EXPECT_EQ(Result("view"), "view width=160");
+  View("Esc", 600);
+  EXPECT_EQ(Result("view"), "view width=512");
 }
 
 TEST_F(ViewerTest, EscRestoresTheScreenAndTheViewFileIsDeletedUnlessItIsKept) {

@@ -28,12 +28,16 @@ std::string InputStep(const Case& c) {
 }
 
 TEST_F(Editor, KeystrokesInValueAndExitCodeOut) {
-  const std::vector<std::string> tab = {"hot:Tab;9;"}, esc = {"hot:Esc;27;Esc=Cancel"};
+  const std::vector<std::string> tab = {"hot:Tab;9;"}, esc = {"hot:Esc;27;Esc=Cancel"},
+                                 enter = {"hot:Enter;13;"};
   const Case cases[] = {
       // Text: Enter cuts before the cursor, a hot key keeps the whole value.
       {"enter cuts", "HELLO WORLD", "", 11, 0, "Right Right Enter", "HE", 0},
       {"enter at 1 keeps", "HELLO WORLD", "", 11, 0, "Enter", "HELLO WORLD", 0},
       {"hot key keeps", "HELLO WORLD", "", 11, 0, "Right Right Tab", "HELLO WORLD", 9, 0, tab},
+      // Enter registered as a hot key (dialogs, lists) still cuts, and ends with its code.
+      {"registered enter cuts", "HELLO WORLD", "", 11, 0, "Right Right Enter", "HE", 13, 0, enter},
+      {"typed over a shown code", "____AB", "CU", 6, 0, "\"ab\" Enter", "AB    ", 13, 0, enter},
       {"overwrite", "ABCD", "", 6, 0, "\"XY\" End Enter", "XYCD", 0},
       {"insert", "ABCD", "", 6, 0, "Right Ins \"X\" End Enter", "AXBCD", 0},
       {"insert when full beeps", "ABCDEF", "", 6, 0, "Ins End Enter", "ABCDEF", 0, 1},

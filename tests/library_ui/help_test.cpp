@@ -172,7 +172,7 @@ TEST_F(Help, TheShippedMenuHelpPages) {
   EXPECT_EQ(s.text(4, 11, 15), "Using Tallybook");
   EXPECT_EQ(s.ch(13, 72), 0x1F);  // a second page follows
   r = Probe("End", {"help:UHELP;0;menu"});
-  EXPECT_EQ(tbtest::Screen().text(4, 11, 16), "While a task run");
+  EXPECT_EQ(tbtest::Screen().text(4, 11, 26), "arrow keys and press Enter");
 }
 
 // In process: the library names, and every topic the suite's screens name is in the shipped

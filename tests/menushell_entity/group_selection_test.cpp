@@ -97,4 +97,21 @@ TEST_F(ShellEntityTest, TypedIdsShowTheListOnlyAfterF6AndANewIdIsCreated) {
   }
 }
 
+// A short id typed over the id the list shows names the entity it pads to.
+TEST_F(ShellEntityTest, AShortIdTypedOverTheShownIdChoosesTheEntityItNames) {
+  InstallEntity("ACME01");
+  InstallEntity("____AB");
+  Control("01", {});
+  // The error box of the empty entity id, the drive accepted, then "AB" typed in the list.
+  tbtest::RunResult run = Run("01", "Enter Enter \"AB\" Enter");
+  ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+  tbtest::Screen screen;
+  EXPECT_FALSE(screen.contains("Create New Entity File")) << screen.dump();
+  EXPECT_EQ(screen.text(13, 39, 6), "____AB") << screen.dump();
+  EXPECT_FALSE(EntityExists("ABME01"));
+  // F5 makes it the current entity.
+  run = Run("01", "Enter Enter \"AB\" Enter F5");
+  EXPECT_EQ(ControlField("01", SysField::EntityId), "____AB") << tbtest::Screen().dump();
+}
+
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(ProcsTest, TheHelpOptionsShowTheShellsHelpTopics) {
   } cases[] = {
       {"A-H u", "Tallybook keeps a trial balance and its working papers for"},
       {"A-H k", "F2        go to a field by its number"},
-      {"A-H m", "Press F10 to open the menu bar, or hold Alt and press the"},
+      {"A-H m", "The menu bar is always open, with one menu pulled down. Up"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -108,6 +108,11 @@ TEST_F(ProcsTest, TheHelpOptionsShowTheShellsHelpTopics) {
     tbtest::Screen screen;
     EXPECT_TRUE(screen.contains("HELP")) << screen.dump();
     EXPECT_TRUE(screen.contains(c.text)) << screen.dump();
+    // F10 does nothing in the shell, whose bar is always open: no help text sends the user to it.
+    for (int page = 0; page < 2; ++page) {
+      EXPECT_FALSE(tbtest::Screen().contains("F10")) << tbtest::Screen().dump();
+      RunShell(c.keys + " PgDn");
+    }
   }
 }
 

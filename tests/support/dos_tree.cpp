@@ -227,6 +227,12 @@ void DosTree::setKeys(std::string_view script) {
 
 RunResult DosTree::run(const std::string& program, const std::vector<std::string>& args,
                        std::string_view cwdDos, int timeoutSeconds) const {
+  return runKilledWhen(program, nullptr, args, cwdDos, timeoutSeconds);
+}
+
+RunResult DosTree::runKilledWhen(const std::string& program, const std::function<bool()>& killWhen,
+                                 const std::vector<std::string>& args, std::string_view cwdDos,
+                                 int timeoutSeconds) const {
   std::string exe = program.find('/') == std::string::npos ? BinPath(program) : program;
   std::string cwd = !cwdDos.empty() && cwdDos[0] == '/' ? std::string(cwdDos) : hostPath(cwdDos);
   int outPipe[2], errPipe[2];
@@ -258,11 +264,14 @@ RunResult DosTree::run(const std::string& program, const std::vector<std::string
   std::mutex m;
   std::condition_variable cv;
   killer = std::thread([&] {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     std::unique_lock<std::mutex> lock(m);
-    if (!cv.wait_for(lock, std::chrono::seconds(timeoutSeconds), [&] { return done; })) {
-      kill(-pid, SIGKILL);
-      kill(pid, SIGKILL);
+    for (;;) {
+      if (cv.wait_for(lock, std::chrono::milliseconds(20), [&] { return done; })) return;
+      if (std::chrono::steady_clock::now() >= deadline || (killWhen && killWhen())) break;
     }
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
   });
   result.out = ReadFd(outPipe[0]);
   errReader.join();

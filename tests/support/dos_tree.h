@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -64,6 +65,11 @@ class DosTree {
   // starts with "/"), and waits for it.
   RunResult run(const std::string& program, const std::vector<std::string>& args = {},
                 std::string_view cwdDos = "C:\\", int timeoutSeconds = 60) const;
+  // The same, but the program is killed (SIGKILL) as soon as killWhen, asked every 20 ms while
+  // it runs, answers true: a program cut off part way, as by a power failure.
+  RunResult runKilledWhen(const std::string& program, const std::function<bool()>& killWhen,
+                          const std::vector<std::string>& args = {},
+                          std::string_view cwdDos = "C:\\", int timeoutSeconds = 60) const;
 
  private:
   void applyDrives();

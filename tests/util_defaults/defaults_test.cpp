@@ -129,7 +129,7 @@ TEST_F(DefaultsTest, F1ShowsTheHelpTopicAndTheFormGoesOn) {
   ASSERT_EQ(run.exitCode, kExitScriptUsedUp) << run.err;
   tbtest::Screen screen;
   EXPECT_TRUE(screen.contains("HELP")) << screen.dump();
-  EXPECT_TRUE(screen.contains("These settings apply to every entity")) << screen.dump();
+  EXPECT_TRUE(screen.contains("These settings apply on this workstation")) << screen.dump();
 
   run = Run("KVUPDFLT", "F1 Esc y F5");
   EXPECT_EQ(run.exitCode, 0) << run.err;

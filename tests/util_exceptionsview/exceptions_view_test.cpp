@@ -1,5 +1,7 @@
 // The import exceptions viewer run as a process on a drive tree: the listing shown in the file
-// viewer, then this workstation's listing and options file deleted, and nobody else's.
+// viewer, printing it, then this workstation's listing and options file deleted, and nobody
+// else's.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,63 @@ TEST_F(ExceptionsViewTest, WithoutAListingTheViewerSaysSoAndTheOptionsFileStillG
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(Exists("01", ".OPT"));
   }
+}
+
+// A network printer whose queue text would redirect the print command: F7 says so, runs nothing,
+// prints nothing, and the listing stays on the screen.
+TEST_F(ExceptionsViewTest, AQueueTextThatIsRefusedIsReportedAndNothingIsPrinted) {
+  std::string printed = tree.root() + "/lpt1.out";
+  tree.setEnv("TB_LPT1", printed);
+  Install({{SysField::PrinterSlot1, "NT01NA *10"},
+           {SysField::NetworkPrintCommand, "CAPTURE"},
+           {SysField::NetworkQueueA, "Q >HACK.T"}});
+  tree.writeFile("C:\\TB\\CAPTURE.BAT", "@ECHO CAPTURE %1 %2>>C:\\TB\\NET.LOG\r\n");
+  WriteImportFiles("01", true);
+  tbtest::RunResult run = Run("KVIMVIEW", "F7");
+  EXPECT_EQ(run.exitCode, 124) << run.err;
+  EXPECT_TRUE(tbtest::Screen().contains("Network Print Queue Not Valid -- Q >HACK.T"))
+      << tbutil::ScreenText();
+  // OK on the message: the viewer is still open on the listing; Esc then ends it.
+  run = Run("KVIMVIEW", "F7 Enter");
+  EXPECT_EQ(run.exitCode, 124) << run.err;
+  tbtest::Screen screen;
+  EXPECT_TRUE(screen.contains("KVZ IMPORT EXCEPTIONS LISTING")) << screen.dump();
+  EXPECT_TRUE(screen.contains("* * LINE NOT IMPORTED: Field '1000X' Does not pass edit"));
+  EXPECT_FALSE(screen.contains("STATUS CODE"));
+  WriteImportFiles("01", true);
+  run = Run("KVIMVIEW", "F7 Enter Esc");
+  EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  EXPECT_FALSE(Exists("01", ".RPT"));
+  EXPECT_FALSE(std::filesystem::exists(printed));
+  EXPECT_FALSE(tree.exists("C:\\TB\\NET.LOG"));
+  EXPECT_FALSE(tree.exists("C:\\TB\\HACK.T"));
+}
+
+// Entries wider than the screen are read whole: the listing opens with the width of its longest
+// line and the sideways keys show every character; printing sends the whole lines.
+TEST_F(ExceptionsViewTest, ALongEntryIsReadWholeWithTheSidewaysKeys) {
+  std::string entry =
+      "* * Ausstehende Einlagen auf das gezeichnete Kapital, nicht eingefordert (Aktiva) und "
+      "eingeforderte Nachschuesse der Gesellschafter TRUNCATED: Exceeds Maximum Field Length of 15";
+  entry += std::string(200 - entry.size() - 4, '.') + " END";
+  ASSERT_EQ(entry.size(), 200u);
+  tree.writeFile(kWork + "KVIMPT01.RPT", "Import File Exceptions Listing\r\n\r\n" + entry + "\r\n");
+  std::string shown;
+  for (const char* keys : {"", "Right", "Right Right"}) {
+    tbtest::RunResult run = Run("KVIMVIEW", keys);
+    ASSERT_EQ(run.exitCode, 124) << run.err;
+    shown += tbtest::Screen().line(4) + "|";
+  }
+  EXPECT_EQ(shown,
+            entry.substr(0, 80) + "|" + entry.substr(80, 80) + "|" + entry.substr(120) + "|");
+  EXPECT_NE(tbtest::Screen().line(25).find("←→"), std::string::npos);
+
+  std::string printed = tree.root() + "/lpt1.out";
+  tree.setEnv("TB_LPT1", printed);
+  tbtest::RunResult run = Run("KVIMVIEW", "F7 Home Esc");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(tbtest::ReadHostFile(printed).find(entry + "\r\n"), std::string::npos)
+      << tbtest::ReadHostFile(printed);
 }
 
 }  // namespace

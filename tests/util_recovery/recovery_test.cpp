@@ -1,7 +1,8 @@
 // The recovery utility run as a process on a drive tree with key scripts: undamaged and damaged
 // entity files copied through clones, the mandatory records recreated, the error limit, files in
-// use elsewhere or missing, the choice screen and its drive check, and the utility reached from
-// the menu shell both as a menu option and as the recovery after an abnormal end.
+// use elsewhere or missing, the choice screen and its drive check, the totals of an entity left
+// by an abnormal end, and the utility reached from the menu shell both as a menu option and as the
+// recovery after an abnormal end, also after an import that was killed part way.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,8 +12,8 @@
 
 #include "entitydata/KVDBALTI.h"
 #include "entitydata/KVDBMAPI.h"
-#include "library/ZHPDPACK.h"
 #include "library/ZHSTRING.h"
+#include "tests/importer/import_fixture.h"
 #include "tests/util_recovery/utility_fixture.h"
 
 namespace {
@@ -30,6 +31,18 @@ const std::string kAuditFile = std::string(kDataDir) + "WKAUDT01.TMP";
 std::string Choose(bool entity, bool map, bool altSet) {
   auto mark = [](bool on) { return std::string(on ? "\"X\" " : ""); };
   return "Enter Enter " + mark(entity) + "Enter " + mark(map) + "Enter " + mark(altSet) + "F5 Home";
+}
+
+// A federal id of its own for an entity reached from the shell (with field 3 set to it): an entity
+// "applied for" (all zeros) is selected anew at the shell's start and on a return.
+void GiveFederalId(const std::string& entityFile) {
+  DataFileHandle entity;
+  ASSERT_EQ(OpenCloseEntity(0, entity, entityFile, 0), 0);
+  NameRecord np = NewEntityRecord(EntityKind::Name);
+  ASSERT_EQ(GetEntityNP(entity, np), 0);
+  SetFieldText(np, NameRec::FederalId, "123456789");
+  ASSERT_EQ(PutEntityNP(entity, np), 0);
+  OpenCloseEntity(1, entity, "", 0);
 }
 
 class RecoveryTest : public tbutil::UtilityTest {
@@ -50,10 +63,7 @@ class RecoveryTest : public tbutil::UtilityTest {
     for (int i = 0; i < accounts; ++i) {
       AccountRecord ba = NewEntityRecord(EntityKind::Account, "A" + std::to_string(1000 + i));
       SetFieldText(ba, AccountRec::Description, "Account " + std::to_string(i) + " of the test");
-      std::string amount = std::to_string(i * 100);
-      std::string packed;
-      PackDecimal(amount, packed);
-      SetFieldText(ba, AccountRec::CurrentBalance, packed);
+      SetFieldText(ba, AccountRec::CurrentBalance, tbimport::Packed(i * 100, 0));
       records.push_back(ba);
     }
     InsertAccelerated(kEntityFile, records);
@@ -221,6 +231,114 @@ TEST_F(RecoveryTest, TheCopyStopsAfter201ErrorsAndTheDamagedFileIsKept) {
   EXPECT_FALSE(tree.exists(std::string(kDataDir) + "K$ACME01.MST"));
 }
 
+// The sums of an entity's account balances as the import engine keeps them: debits and credits
+// (a positive amount) of the current and the prior year, in the packed units of the file.
+struct Totals {
+  double currentDebits = 0, currentCredits = 0, priorDebits = 0, priorCredits = 0;
+  bool operator==(const Totals&) const = default;
+};
+void PrintTo(const Totals& t, std::ostream* os) {
+  *os << std::fixed << t.currentDebits << "/" << t.currentCredits << " prior " << t.priorDebits
+      << "/" << t.priorCredits;
+}
+Totals AccountSums(const std::vector<std::string>& records) {
+  Totals sums;
+  for (const std::string& r : records) {
+    if (FieldText(r, KeyedRec::Kind) != EntityKind::Account) continue;
+    double current = tbimport::Unpacked(r, AccountRec::CurrentBalance.offset, 0);
+    double prior = tbimport::Unpacked(r, AccountRec::PriorBalance.offset, 0);
+    (current > 0 ? sums.currentDebits : sums.currentCredits) += std::abs(current);
+    (prior > 0 ? sums.priorDebits : sums.priorCredits) += std::abs(prior);
+  }
+  return sums;
+}
+Totals MiscTotals(const std::string& misc) {
+  auto amount = [&misc](RecordField f) { return tbimport::Unpacked(misc, f.offset, 0); };
+  return {amount(MiscRec::CurrentDebits), amount(MiscRec::CurrentCredits),
+          amount(MiscRec::PriorDebits), amount(MiscRec::PriorCredits)};
+}
+std::string KindRecord(const std::vector<std::string>& records, const char* kind) {
+  for (const std::string& r : records)
+    if (FieldText(r, KeyedRec::Kind) == kind) return r;
+  return "";
+}
+
+// After an abnormal end the totals are computed again from the accounts, with a year whose totals
+// are too large for the record kept at 0 and flagged "*" in the name record; an entity without a
+// pending code keeps its totals and flags as they are.
+TEST_F(RecoveryTest, AfterAnAbnormalEndTheTotalsAreComputedFromTheAccounts) {
+  constexpr double kLargest = 999999999999;  // the largest balance the engine keeps
+  struct Case {
+    const char* pending;
+    std::vector<std::pair<double, double>> balances;  // current, prior, in packed units
+    Totals want;                                      // with the file's totals 1, 2, 3, 4
+    std::string flags;                                // name record bytes 96-97 after
+    std::vector<std::string> audit;
+  } cases[] = {
+      {"1",
+       {{15000, -500}, {-4000, 700}, {1000, 0}},
+       {16000, 4000, 700, 500},
+       std::string(2, '\0'),
+       {"   Entity  ACME01  Total Account Balances computed again from 3 accounts.",
+        "   Entity  ACME01  Abnormal exit mark cleared."}},
+      {"C",
+       {{kLargest, 2}, {1, -3}, {-5, 0}},
+       {0, 0, 2, 3},
+       std::string("*") + '\0',
+       {"   Entity  ACME01  Total Account Balances computed again from 3 accounts.",
+        "   Entity  ACME01  Current Year Total Account Balances too high to maintain.",
+        "   Entity  ACME01  Abnormal exit mark cleared."}},
+      {" ", {{15000, -500}}, {1, 2, 3, 4}, "**", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pending);
+    dos::DeleteFile(kEntityFile);
+    MakeEntity("ACME01");
+    std::vector<std::string> accounts = {NewEntityRecord(EntityKind::Address)};
+    for (size_t i = 0; i < c.balances.size(); ++i) {
+      AccountRecord ba = NewEntityRecord(EntityKind::Account, "A" + std::to_string(1000 + i));
+      SetFieldText(ba, AccountRec::CurrentBalance, tbimport::Packed(c.balances[i].first, 0));
+      SetFieldText(ba, AccountRec::PriorBalance, tbimport::Packed(c.balances[i].second, 0));
+      accounts.push_back(ba);
+    }
+    InsertAccelerated(kEntityFile, accounts);
+    // Totals that do not match, both flags set (the prior one wrongly), and the pending code.
+    DataFileHandle entity;
+    ASSERT_EQ(OpenCloseEntity(0, entity, kEntityFile, 0), 0);
+    MiscRecord mp = NewEntityRecord(EntityKind::Misc);
+    ASSERT_EQ(GetEntityMP(entity, mp), 0);
+    SetFieldText(mp, MiscRec::PendingCode, c.pending);
+    SetFieldText(mp, MiscRec::CurrentDebits, tbimport::Packed(1, 0));
+    SetFieldText(mp, MiscRec::CurrentCredits, tbimport::Packed(2, 0));
+    SetFieldText(mp, MiscRec::PriorDebits, tbimport::Packed(3, 0));
+    SetFieldText(mp, MiscRec::PriorCredits, tbimport::Packed(4, 0));
+    ASSERT_EQ(WriteDataRecord(entity, btr::kOpUpdate, mp), 0);
+    std::string np = KindRecord(Records(kEntityFile), EntityKind::Name);
+    std::string key = FieldText(np, KeyedRec::Key);
+    std::string read(kEntityRecordLength, '\0');
+    ASSERT_EQ(ReadDataRecord(entity, btr::kOpGetEqual, key, read, kEntityRecordLength), 0);
+    SetFieldText(np, NameRec::CurrentTooLarge, "*");
+    SetFieldText(np, NameRec::PriorTooLarge, "*");
+    ASSERT_EQ(WriteDataRecord(entity, btr::kOpUpdate, np), 0);
+    OpenCloseEntity(1, entity, "", 0);
+    std::string miscBefore = KindRecord(Records(kEntityFile), EntityKind::Misc);
+
+    tbtest::RunResult run = Recover(Choose(true, false, false));
+    std::vector<std::string> after = Records(kEntityFile);
+    std::string misc = KindRecord(after, EntityKind::Misc);
+    EXPECT_EQ(MiscTotals(misc), c.want);
+    EXPECT_EQ(FieldText(KindRecord(after, EntityKind::Name), {96, 2}), c.flags);
+    EXPECT_EQ(FieldText(misc, MiscRec::PendingCode), " ");
+    if (c.audit.empty()) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(misc, miscBefore);  // every byte as it was
+    } else {
+      EXPECT_EQ(run.exitCode, 124) << run.err;
+      EXPECT_EQ(AuditLines(), c.audit);
+    }
+  }
+}
+
 TEST_F(RecoveryTest, FilesInUseOrMissingAreSkippedAndTheOthersStillRecovered) {
   MakeEntityWithAccounts(2);
   MakeKeyedFile(kMapFile, kMapRecordLength, 3);
@@ -325,14 +443,7 @@ class RecoveryFromShellTest : public RecoveryTest {
              {SysField::EntityId, "ACME01"},
              {SysField::EntityDataDrive, "C"}});
     MakeEntityWithAccounts(2);
-    // A federal id of its own: an entity "applied for" (all zeros) is selected anew on a return.
-    DataFileHandle entity;
-    ASSERT_EQ(OpenCloseEntity(0, entity, kEntityFile, 0), 0);
-    NameRecord np = NewEntityRecord(EntityKind::Name);
-    ASSERT_EQ(GetEntityNP(entity, np), 0);
-    SetFieldText(np, NameRec::FederalId, "123456789");
-    ASSERT_EQ(PutEntityNP(entity, np), 0);
-    OpenCloseEntity(1, entity, "", 0);
+    GiveFederalId(kEntityFile);
     tbtest::InstallPrograms(tree, {"KVSYMENU", "ZHSYCALL", "KVULRECV"});
   }
   tbtest::RunResult RunShell(const std::string& keys) {
@@ -388,6 +499,82 @@ TEST_F(RecoveryFromShellTest, AfterAnAbnormalEndTheRecoveryRunsOnceAndClearsTheM
       << trace;
   EXPECT_EQ(PendingCode(), " ");
   EXPECT_NE(trace.find("Last Proc/ZRETCODE 1CP/-1"), std::string::npos) << trace;
+}
+
+// ---- After an import that was killed part way ---------------------------------------------------
+
+// The import tests' entity is ACME; the entity here is ACME01, as the entity selection (which
+// fills an id on the left with "_") and the recovery's id field name entities of six characters.
+const std::string kImportedEntity = std::string(kDataDir) + "KVACME01.MST";
+
+class InterruptedImportTest : public tbimport::ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    tbtest::InstallWorkstation(tree, {{SysField::EntityId, "ACME01"},
+                                      {SysField::MapName, tbimport::kMapName},
+                                      {SysField::EntityEin, "123456789"}});
+  }
+  void MakeImportedEntity(const tbimport::Entity& entity) {
+    CreateEntity(entity);
+    ASSERT_EQ(dos::RenameFile(tbimport::kEntityFile, kImportedEntity), 0);
+    GiveFederalId(kImportedEntity);
+  }
+  // Every record of the entity, read in this process; opened for writing, as a read-only open is
+  // refused while the import has the file open.
+  static std::vector<std::string> EntityNow() {
+    return tbutil::ReadRecords(kImportedEntity, btr::kModeNormal);
+  }
+};
+
+// The import writes the totals only at its start and its end: killed in between it leaves them
+// short of the accounts it wrote. The shell's next start runs the recovery, which makes the
+// totals the sums of the accounts again.
+TEST_F(InterruptedImportTest, TheRecoveryAfterAKilledImportLeavesTotalsThatEqualTheAccounts) {
+  tbimport::Entity entity;
+  entity.accounts = {{"0001", "OLD CASH", "", "", "", 500.25, 100},
+                     {"0002", "OLD LOAN", "", "", "", -300, -50.5}};
+  entity.currentDebits = 500.25;
+  entity.currentCredits = 300;
+  entity.priorDebits = 100;
+  entity.priorCredits = 50.5;
+  MakeImportedEntity(entity);
+  WriteOptions({});
+  WriteFormat(kKindAccounts, 'F',
+              {{1, 1, 10, -99, -99}, {2, 12, 41, -99, -99}, {4, 49, 60, 62, 73}});
+  constexpr int kLines = 40000;
+  std::vector<std::string> lines;
+  for (int i = 1; i <= kLines; ++i) {
+    std::string amount = std::to_string(i % 997) + "." + std::to_string(10 + i % 90);
+    lines.push_back(tbimport::Columns({{1, std::to_string(100000 + i)},
+                                       {12, "Account " + std::to_string(i)},
+                                       {49, i % 3 ? amount : "-" + amount},
+                                       {62, i % 5 ? "-" + amount : amount}}));
+  }
+  WriteClient(lines);
+
+  // Killed once a few hundred accounts are in, well before the end of the chart.
+  constexpr size_t kSpecialRecords = 3;
+  tbtest::RunResult run = tree.runKilledWhen(
+      "importer", [] { return EntityNow().size() > kSpecialRecords + 2 + 300; }, {}, "C:\\TB");
+  ASSERT_EQ(run.exitCode, 128 + SIGKILL) << run.err;
+  std::vector<std::string> cut = EntityNow();
+  ASSERT_LT(cut.size(), kSpecialRecords + 2 + kLines) << "the import ended before the kill";
+  std::string misc = KindRecord(cut, EntityKind::Misc);
+  ASSERT_EQ(FieldText(misc, MiscRec::PendingCode), "1");
+  ASSERT_NE(MiscTotals(misc), AccountSums(cut));
+
+  // The shell's next start runs the recovery of the entity (the audit trail's lines are those of
+  // the recovery's own tests).
+  tbtest::InstallPrograms(tree, {"KVSYMENU", "ZHSYCALL", "KVULRECV"});
+  tree.setEnv("TB_PROGDIR", "C:\\TB");
+  tree.setKeys(Choose(true, false, false) + "\n");
+  run = tree.run(tbtest::BinPath("tallybook"));
+  EXPECT_EQ(run.exitCode, 124) << run.err;
+  std::vector<std::string> recovered = EntityNow();
+  misc = KindRecord(recovered, EntityKind::Misc);
+  EXPECT_EQ(MiscTotals(misc), AccountSums(recovered));
+  EXPECT_EQ(FieldText(misc, MiscRec::PendingCode), " ");
 }
 
 }  // namespace

@@ -28,6 +28,26 @@ namespace tbutil {
 inline constexpr const char* kControlFile = "C:\\TB\\KVYLSC01";
 inline constexpr const char* kDataDir = "C:\\TB\\DATA\\";
 
+// Every record of a record-manager file in physical order, read by this process; empty when it
+// cannot be opened.
+inline std::vector<std::string> ReadRecords(const std::string& name,
+                                            int mode = btr::kModeReadOnly) {
+  std::vector<std::string> records;
+  int16_t slot = 0, length = 0;
+  std::string none, key = name + " ";
+  if (BtrieveFar(btr::kOpOpen, slot, none, length, key, mode) != 0) return records;
+  for (int op = btr::kOpStepFirst;; op = btr::kOpStepNext) {
+    std::string data(4096, '\0');
+    length = static_cast<int16_t>(data.size());
+    std::string scratch(64, ' ');
+    if (BtrieveFar(op, slot, data, length, scratch, 0) != 0) break;
+    records.push_back(data.substr(0, static_cast<std::size_t>(length)));
+  }
+  std::string closeKey(64, ' ');
+  BtrieveFar(btr::kOpClose, slot, none, length, closeKey, 0);
+  return records;
+}
+
 class UtilityTest : public ::testing::Test {
  protected:
   void SetUp() override { Install({}); }
@@ -70,20 +90,7 @@ class UtilityTest : public ::testing::Test {
 
   // Every record of a record-manager file in physical order; empty when it cannot be opened.
   static std::vector<std::string> Records(const std::string& name, int mode = btr::kModeReadOnly) {
-    std::vector<std::string> records;
-    int16_t slot = 0, length = 0;
-    std::string none, key = name + " ";
-    if (BtrieveFar(btr::kOpOpen, slot, none, length, key, mode) != 0) return records;
-    for (int op = btr::kOpStepFirst;; op = btr::kOpStepNext) {
-      std::string data(4096, '\0');
-      length = static_cast<int16_t>(data.size());
-      std::string scratch(64, ' ');
-      if (BtrieveFar(op, slot, data, length, scratch, 0) != 0) break;
-      records.push_back(data.substr(0, static_cast<std::size_t>(length)));
-    }
-    std::string closeKey(64, ' ');
-    BtrieveFar(btr::kOpClose, slot, none, length, closeKey, 0);
-    return records;
+    return ReadRecords(name, mode);
   }
 
   // Inserts records into a record-manager file (each record as it stands, its id included).

@@ -144,6 +144,26 @@ TEST_F(ReportListTest, ATypedNameIsPaddedAndCreatedOnlyAfterTheQuestion) {
       << tbutil::ScreenText();
 }
 
+// A short name typed over the code the picker shows names the list it pads to, not the shown code
+// with its start typed over.
+TEST_F(ReportListTest, AShortNameTypedOverTheShownListOpensTheListItNames) {
+  MakeList("____AB", {kR1Line});
+  MakeList("XAAAAA", {kR1Line});
+  for (const char* shown : {"____AB", "XAAAAA"}) {
+    SCOPED_TRACE(shown);
+    Install({{SysField::LastReportList, shown}});
+    // "AB" Enter opens ____AB with no question; F4 and OK delete its line, which shows it opened.
+    tbtest::RunResult run = Edit("\"AB\" Enter F4 Enter Esc");
+    EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+    EXPECT_EQ(FileField(SysField::LastReportList), "____AB");
+    EXPECT_TRUE(ListRecords("____AB").empty());
+    EXPECT_EQ(ListRecords("XAAAAA").size(), 1u);
+    EXPECT_FALSE(tree.exists(ListFile("AB__AB")));
+    EXPECT_FALSE(tree.exists(ListFile("ABAAAA")));
+    MakeList("____AB", {kR1Line});
+  }
+}
+
 TEST_F(ReportListTest, AListThatCannotBeCreatedIsReportedAndNothingIsEdited) {
   Install({{SysField::SharedDataPart2, "\\NODIR"}});
   tbtest::RunResult run = Edit("\"AB\" Enter Enter");

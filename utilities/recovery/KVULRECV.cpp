@@ -30,6 +30,7 @@
 #include "library/machine/ZHCRITER.h"
 #include "platform/btrieve/btrieve.h"
 #include "platform/dos/dos.h"
+#include "utilities/recovery/KVULTOTS.h"
 
 namespace {
 
@@ -194,15 +195,54 @@ struct SpecialRecord {
   const char* failed;
 };
 
-// A rebuilt entity is no longer in an abnormal-end state: its pending code is blanked, so that the
-// menu shell, which queues this recovery for any entity whose code is set, does not queue it again
-// on every return.
-void ClearPendingCode(DataFileHandle& entity, const std::string& id) {
+// The name record's too-large marks set by the totals; the audit line of a failure.
+void WriteTooLargeMarks(DataFileHandle& entity, const EntityTotals& totals) {
+  std::string key = KindKey(EntityKind::Name, "");
+  NameRecord name(kEntityRecordLength, '\0');
+  int16_t status =
+      ReadDataRecord(entity, btr::kOpGetEqual + btr::kLockWaitBias, key, name, kEntityRecordLength);
+  if (status == 0 && !SetTooLargeMarks(name, totals)) return;
+  if (status == 0) status = WriteDataRecord(entity, btr::kOpUpdate, name);
+  if (status != 0)
+    Audit("Unable to mark the Name record's totals.  Error (" + NumTextBare(status) + ")");
+}
+
+// An abnormal end can cut an import off between its writes of the totals (before and after the
+// accounts): the totals are computed again from the accounts, the name record's too-large marks
+// set by them, and the totals written together with the blanked pending code.
+bool RecomputeTotals(DataFileHandle& entity, const std::string& id, EntityTotals& totals) {
+  int16_t status = SumAccountBalances(entity, totals);
+  if (status != 0) {
+    Audit("Unable to compute the Total Account Balances.  Error (" + NumTextBare(status) + ")");
+    return false;
+  }
+  Audit("   Entity  " + id + "  Total Account Balances computed again from " +
+        NumTextBare(totals.accounts) + " accounts.");
+  if (totals.currentTooLarge)
+    Audit("   Entity  " + id + "  Current Year Total Account Balances too high to maintain.");
+  if (totals.priorTooLarge)
+    Audit("   Entity  " + id + "  Prior Year Total Account Balances too high to maintain.");
+  WriteTooLargeMarks(entity, totals);
+  return true;
+}
+
+// A rebuilt entity is no longer in an abnormal-end state: its totals are made those of its
+// accounts and its pending code is blanked, so that the menu shell, which queues this recovery
+// for any entity whose code is set, does not queue it again on every return. An entity without a
+// pending code keeps its totals as they are. When the totals cannot be computed the code stays,
+// and the recovery runs again at the next start.
+void EndAbnormalExit(DataFileHandle& entity, const std::string& id) {
   MiscRecord misc = NewEntityRecord(EntityKind::Misc);
   if (GetEntityMP(entity, misc) != 0 || RTrimAll(FieldText(misc, MiscRec::PendingCode)).empty())
     return;
-  SetFieldText(misc, MiscRec::PendingCode, " ");
-  int16_t put = PutEntityMP(entity, misc);
+  EntityTotals totals;
+  if (!RecomputeTotals(entity, id, totals)) return;
+  int16_t put = GetEntityMP(entity, misc);  // positioned on the misc record again, and locked
+  if (put == 0) {
+    SetMiscTotals(misc, totals);
+    SetFieldText(misc, MiscRec::PendingCode, " ");
+    put = WriteDataRecord(entity, btr::kOpUpdate, misc);
+  }
   Audit(put == 0 ? "   Entity  " + id + "  Abnormal exit mark cleared."
                  : "Unable to clear the abnormal exit mark.  Error (" + NumTextBare(put) + ")");
 }
@@ -245,7 +285,7 @@ void RecreateEntityRecords(const std::string& id, const std::string& name) {
     Audit(put == 0 ? "   Entity  " + id + special.recreated
                    : special.failed + NumTextBare(put) + ")");
   }
-  ClearPendingCode(entity, id);
+  EndAbnormalExit(entity, id);
   status = OpenCloseEntity(1, entity, "", 0);
   if (status != 0) Audit("Unable to Recreate Entity.    Error (" + NumTextBare(status) + ")");
 }

@@ -1,7 +1,8 @@
 // The recovery utility KVULRECV: rebuilds an entity's master file, a YKC map and an alternate-code
 // set file by copying every readable record, in physical order, into a fresh file of the same
-// layout that then replaces the damaged one; recreates the entity's mandatory records; and keeps
-// an audit trail of every step, shown at the end.
+// layout that then replaces the damaged one; recreates the entity's mandatory records; after an
+// abnormal end (a pending code in the misc record) computes the entity's totals again from its
+// accounts; and keeps an audit trail of every step, shown at the end.
 #pragma once
 
 #include <cstdint>

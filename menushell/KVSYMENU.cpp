@@ -12,6 +12,7 @@
 #include "menushell/KVSYENTY.h"
 #include "menushell/ZHSYMENU.h"
 #include "platform/console/console.h"
+#include "platform/exec/exec.h"
 
 namespace {
 
@@ -99,12 +100,18 @@ int16_t ApplyLastResult() {
   if (status != 0) return status;
   if (shell.newEntityFlag == "X") return QueueNewEntity();
   int16_t lastResult = builtAfresh ? 0 : static_cast<int16_t>(SysCtlNumber(SysField::ZRETCODE));
+  // A batch file whose program did not finish left no result: the stack moves back.
+  if (!builtAfresh && shell.batchExitCode >= 0 && !ChildFinished(shell.batchExitCode)) {
+    lastResult = ReportUnfinishedChild(shell.current, BatchFileName(), shell.batchExitCode,
+                                       "ZHSYMENU (DoBatchCall)");
+  }
   return AdvanceProcCtl(lastResult, shell.current);
 }
 
 int16_t StartUp() {
   MenuShellState& shell = Shell();
   StartProgramTrace(kModule);
+  if (!exec::TakeBatchExitCode(shell.batchExitCode)) shell.batchExitCode = -1;
   shell.displayType = InitScreen();
   ApplyRestartRule();
   int16_t status =

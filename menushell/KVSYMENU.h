@@ -26,6 +26,7 @@ struct MenuShellState {
   std::string startPendingCode;  // pending code OpenEntityAtStart found at a first start
   int16_t displayType = 0;       // as InitScreen returned it
   int16_t shellError = 0;        // last run-time error trapped by the shell's modules
+  int batchExitCode = -1;        // how the start loop's batch file ended (-1: none ran)
 };
 MenuShellState& Shell();
 

@@ -20,6 +20,7 @@ namespace exec {
 namespace {
 
 constexpr const char* kChainFdVariable = "TB_CHAIN_FD";
+constexpr const char* kBatchExitVariable = "TB_BATCH_EXIT";
 constexpr const char* kChainMemfdName = "tallybook-chain";
 constexpr std::string_view kEnvelopeMagic = "TBCHAIN1\n";
 
@@ -345,6 +346,25 @@ bool TakeHandOver(std::string& handOver) {
   if (!TakeField(in, caller) || !TakeField(in, files)) return false;
   dos::ImportOpenFiles(files);
   handOver = std::move(caller);
+  return true;
+}
+
+void SetBatchExitCode(int exitCode) {
+  if (exitCode < 0)
+    unsetenv(kBatchExitVariable);
+  else
+    setenv(kBatchExitVariable, std::to_string(exitCode).c_str(), 1);
+}
+
+bool TakeBatchExitCode(int& exitCode) {
+  const char* value = getenv(kBatchExitVariable);
+  if (!value) return false;
+  std::string number(value);
+  unsetenv(kBatchExitVariable);
+  char* end = nullptr;
+  long code = std::strtol(number.c_str(), &end, 10);
+  if (number.empty() || *end || code < 0 || code > 255) return false;
+  exitCode = static_cast<int>(code);
   return true;
 }
 

@@ -223,6 +223,7 @@ int16_t ExitConfirm() {
                              "OK", "Cancel", "");
   if (button != 1) return 0;
   ClearLastEntity(GetSysCtl(SysField::EntityId));
+  Shell().entityReleased = true;
   return -1;
 }
 
@@ -250,6 +251,9 @@ void MenuShellMain() {
   shell = MenuShellState{};
   shell.status = StartUp();
   if (shell.status == 0) MainLoop();
+  // Field 3 is empty when no entity could be opened: then there is no mark of this run.
+  if (!shell.entityReleased && !GetSysCtl(SysField::EntityEin).empty())
+    ClearLastEntity(GetSysCtl(SysField::EntityId));
   EndRun();
 }
 

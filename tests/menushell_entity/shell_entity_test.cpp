@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/menushell_entity/shell_fixture.h"
+#include "tests/support/tmux.h"
 
 namespace {
 
@@ -107,6 +108,39 @@ TEST_F(ShellEntityTest, OnlyTheCurrentEntityCarriesThisWorkstationsMark) {
     }
     EXPECT_EQ(ControlField("01", SysField::EntityId), c.current);
   }
+}
+
+bool PaneShows(const tbtest::TmuxPane& pane, const std::string& text) {
+  for (const std::string& row : pane.Capture())
+    if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The entity information program is not installed: its stand-in's line goes on the suite's screen,
+// never behind it on the terminal, where the user would find it after the suite ended.
+TEST_F(ShellEntityTest, NothingAProgramPrintsIsLeftOnTheTerminal) {
+  if (!tbtest::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  tree.installProgram("notinstalled", "C:\\TB\\KVENTINF.EXE");
+  InstallEntity("ACME01", Marks("", ""));
+  Control("01", {{SysField::EntityId, "ACME01"}});
+  const std::string exitFile = tree.root() + "/exit.txt";
+  tbtest::TmuxPane pane(tree.root(), "env -u TB_CONSOLE -u TB_KEYS -u TB_STDOUT " +
+                                         tbtest::BinPath("tallybook") + "; echo $? > " + exitFile +
+                                         "; sleep 60");
+  auto waitFor = [&](const std::string& text) {
+    return tbtest::WaitFor([&] { return PaneShows(pane, text); });
+  };
+  // Two new entities, each followed by its information step; the second selection is left with
+  // Esc, which ends the shell.
+  for (const char* id : {"NEW001", "NEW002"}) {
+    ASSERT_TRUE(waitFor("Entity  Import")) << pane.Run("capture-pane -p");
+    for (const std::string key : {"M-e", "c", "Enter", id, "F5"}) pane.Send(key);
+    ASSERT_TRUE(waitFor("Select Entity")) << pane.Run("capture-pane -p");
+    pane.Send(std::string(id) == "NEW001" ? "F5" : "Escape");
+  }
+  ASSERT_TRUE(tbtest::WaitFor([&] { return !tbtest::ReadHostFile(exitFile).empty(); }));
+  EXPECT_TRUE(EntityExists("NEW002"));
+  EXPECT_FALSE(PaneShows(pane, "not installed")) << pane.Run("capture-pane -p");
 }
 
 // Takes the misc record out of an entity file, as a damaged file may have lost it.

@@ -24,7 +24,7 @@ constexpr char kInheritedRecordKept[] = "9999";
 constexpr int16_t kSelectMode = 1;
 constexpr int kBackgroundColour = 12;
 constexpr int kBackgroundTopRow = 2;
-constexpr int kBackgroundBottomRow = 23;
+constexpr int kRowsBelowBackground = 2;  // the message and key-label lines
 constexpr char kLightShade = '\xB0';
 constexpr int kEmsReportFirstLevel = 20000;
 constexpr int kEmsReportLastLevel = 20099;
@@ -35,10 +35,11 @@ bool KeepsScreen(int16_t proc) {
   return proc == 1301 || proc == 1302 || proc == 1305 || proc == 1307;
 }
 
+// The background down to the context line's row: row 23 of 25, row 41 of 43.
 void DrawReturnBackground() {
   DrawTitleBar("");
   std::string shade(80, kLightShade);
-  for (int row = kBackgroundBottomRow; row >= kBackgroundTopRow; --row) {
+  for (int row = ScreenRows() - kRowsBelowBackground; row >= kBackgroundTopRow; --row) {
     PutField(row, 1, 80, kBackgroundColour, kFieldWrite, "", std::string_view(shade));
   }
   con::SetCursorVisible(false);

@@ -234,6 +234,39 @@ TEST_F(ImportFromMenuTest, AfterTheSetUpTheShellsScreenIsWholeAgain) {
   }
 }
 
+// The host names of files under dir that are no DOS files: the record manager's side files
+// ("-wal", "-shm", "-lck", "-journal") and anything else DOS cannot name.
+std::vector<std::string> SideFiles(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (name.find('-') != std::string::npos) found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+// A session that uses the work files of the selection lists (the entity list, the sorted pick
+// list of the set-up's client files), imports, views the exceptions and ends normally leaves
+// no side file of any record-manager file in any directory of the workstation.
+TEST_F(ImportFromMenuTest, ANormalEndLeavesNoSideFiles) {
+  for (int i = 0; i < 30; ++i) ClientFile("F" + std::to_string(i) + ".TXT", {"x"});
+  ClientFile("LEDGER.PRN",
+             {tbimport::Columns({{1, "1000"}, {12, "Cash in bank"}, {43, "100"}, {49, "150.00"}})});
+  std::string pick = "Enter Enter " + T("C:\\CLIENT\\") + " Enter F6 Down Enter Esc";
+  std::string grid = T("1") + " Enter " + T("10") + " Enter X Enter " + T("12") + " Enter " +
+                     T("41") + " Enter F5 Enter";
+  std::string keys = "A-E s Enter F5 A-I c " + pick + " A-E d Enter Esc A-I c " +
+                     OptionsKeys('C', {}) + " " + grid + " Esc Esc Enter Esc Enter";
+  tbtest::RunResult run = Shell(keys);
+  ASSERT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  ResetRecordManager();
+  bool imported = false;
+  for (const std::string& r : Records(EntityFileName("ACME01")))
+    imported = imported || (r.size() > 10 && r.compare(4, 6, "BA1000") == 0);
+  EXPECT_TRUE(imported) << "the account came in";
+  EXPECT_EQ(SideFiles(tree.root() + "/C"), std::vector<std::string>{});
+}
+
 TEST_F(ImportFromMenuTest, EscOnTheSetUpGoesBackToTheMenu) {
   tbtest::RunResult run = Shell("A-I a Esc Esc Enter");
   EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();

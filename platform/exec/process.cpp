@@ -141,6 +141,18 @@ std::string ReadWhole(int fd) {
   return text;
 }
 
+// A variable the host layer hands to the next program: removed, and its value when it is a number
+// from 0 to most.
+bool TakeNumberVariable(const char* name, long most, long& number) {
+  const char* value = getenv(name);
+  if (!value) return false;
+  std::string text(value);
+  unsetenv(name);
+  char* end = nullptr;
+  number = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && !*end && number >= 0 && number <= most;
+}
+
 // Ends the process after running a batch file or a loader in place of a replaced program.
 [[noreturn]] void RunInPlaceAndEnd(std::string_view commandLine, bool loader) {
   dos::RunTerminateHooks();
@@ -325,13 +337,8 @@ bool TakeHandOver(std::string& handOver) {
   static bool asked = false;
   if (asked) return false;
   asked = true;
-  const char* value = getenv(kChainFdVariable);
-  if (!value) return false;
-  std::string number(value);
-  unsetenv(kChainFdVariable);
-  char* end = nullptr;
-  long fd = std::strtol(number.c_str(), &end, 10);
-  if (number.empty() || *end || fd < 0 || fd > 65535 || !IsOurMemfd(static_cast<int>(fd)))
+  long fd = 0;
+  if (!TakeNumberVariable(kChainFdVariable, 65535, fd) || !IsOurMemfd(static_cast<int>(fd)))
     return false;
   std::string text = ReadWhole(static_cast<int>(fd));
   close(static_cast<int>(fd));
@@ -357,13 +364,8 @@ void SetBatchExitCode(int exitCode) {
 }
 
 bool TakeBatchExitCode(int& exitCode) {
-  const char* value = getenv(kBatchExitVariable);
-  if (!value) return false;
-  std::string number(value);
-  unsetenv(kBatchExitVariable);
-  char* end = nullptr;
-  long code = std::strtol(number.c_str(), &end, 10);
-  if (number.empty() || *end || code < 0 || code > 255) return false;
+  long code = 0;
+  if (!TakeNumberVariable(kBatchExitVariable, 255, code)) return false;
   exitCode = static_cast<int>(code);
   return true;
 }

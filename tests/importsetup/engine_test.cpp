@@ -166,12 +166,6 @@ std::vector<std::string> DataRecords(const std::vector<std::string>& records) {
   return kept;
 }
 
-bool PaneShows(const tbtest::TmuxPane& pane, const std::string& text) {
-  for (const std::string& row : pane.Capture())
-    if (row.find(text) != std::string::npos) return true;
-  return false;
-}
-
 TEST_F(ImportFromMenuTest, ASetUpThatIsKilledImportsNothing) {
   if (!tbtest::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   // An earlier set-up was accepted (and its import never ran): its options file is there.
@@ -189,24 +183,21 @@ TEST_F(ImportFromMenuTest, ASetUpThatIsKilledImportsNothing) {
   tbtest::TmuxPane pane(tree.root(), "env -u TB_CONSOLE -u TB_KEYS " +
                                          tbtest::BinPath("tallybook") + "; echo $? > " + exitFile +
                                          "; sleep 60");
-  auto waitFor = [&](const std::string& text) {
-    return tbtest::WaitFor([&] { return PaneShows(pane, text); });
-  };
-  ASSERT_TRUE(waitFor("Entity  Import")) << pane.Run("capture-pane -p");
+  ASSERT_TRUE(pane.WaitToShow("Entity  Import")) << pane.Run("capture-pane -p");
   pane.Send("M-i");
   pane.Send("c");
-  ASSERT_TRUE(waitFor("Import Chart of Accounts")) << pane.Run("capture-pane -p");
+  ASSERT_TRUE(pane.WaitToShow("Import Chart of Accounts")) << pane.Run("capture-pane -p");
   pid_t setUp = ProcessRunning(tree.hostPath("C:\\TB\\KVIMMAIN.EXE"));
   ASSERT_NE(setUp, 0);
   ASSERT_EQ(::kill(setUp, SIGKILL), 0);
 
   // The shell reports it, goes back to its menu and ends at the exit question.
-  ASSERT_TRUE(waitFor("PROGRAM EXCEPTION HAS OCCURRED")) << pane.Run("capture-pane -p");
-  EXPECT_TRUE(PaneShows(pane, "Error executing  1011/C:\\TB\\KVIMMAIN.EXE C"));
+  ASSERT_TRUE(pane.WaitToShow("PROGRAM EXCEPTION HAS OCCURRED")) << pane.Run("capture-pane -p");
+  EXPECT_TRUE(pane.Shows("Error executing  1011/C:\\TB\\KVIMMAIN.EXE C"));
   pane.Send("Enter");
-  ASSERT_TRUE(waitFor("Entity  Import")) << pane.Run("capture-pane -p");
+  ASSERT_TRUE(pane.WaitToShow("Entity  Import")) << pane.Run("capture-pane -p");
   pane.Send("Escape");
-  ASSERT_TRUE(waitFor("Exit Tallybook Program?")) << pane.Run("capture-pane -p");
+  ASSERT_TRUE(pane.WaitToShow("Exit Tallybook Program?")) << pane.Run("capture-pane -p");
   pane.Send("Enter");
   ASSERT_TRUE(tbtest::WaitFor([&] { return !tbtest::ReadHostFile(exitFile).empty(); }));
   EXPECT_EQ(tbtest::ReadHostFile(exitFile), "0\n");

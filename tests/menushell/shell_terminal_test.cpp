@@ -12,12 +12,6 @@
 
 namespace {
 
-bool PaneShows(const tbtest::TmuxPane& pane, const std::string& text) {
-  for (const std::string& row : pane.Capture())
-    if (row.find(text) != std::string::npos) return true;
-  return false;
-}
-
 TEST(ShellOnTheTerminal, ATerminalTooSmallIsToldTheSizeTheSuiteNeeds) {
   if (!tbtest::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   tbtest::DosTree tree;
@@ -28,24 +22,21 @@ TEST(ShellOnTheTerminal, ATerminalTooSmallIsToldTheSizeTheSuiteNeeds) {
   tbtest::TmuxPane pane(
       tree.root(), "env -u TB_CONSOLE -u TB_KEYS " + tbtest::BinPath("tallybook") + "; sleep 60",
       70, 20);
-  auto waitFor = [&](const std::string& text) {
-    return tbtest::WaitFor([&] { return PaneShows(pane, text); });
-  };
   const std::string notice = "needs a terminal of 80 x 25 characters";
-  ASSERT_TRUE(waitFor(notice)) << pane.Run("capture-pane -p");
-  EXPECT_TRUE(PaneShows(pane, "this one has 70 x 20")) << pane.Run("capture-pane -p");
-  EXPECT_FALSE(PaneShows(pane, "Entity  Import")) << "no clipped screen";
+  ASSERT_TRUE(pane.WaitToShow(notice)) << pane.Run("capture-pane -p");
+  EXPECT_TRUE(pane.Shows("this one has 70 x 20")) << pane.Run("capture-pane -p");
+  EXPECT_FALSE(pane.Shows("Entity  Import")) << "no clipped screen";
 
   // Resized to the screen's size: the menu with its context line and key labels.
   pane.Resize(80, 25);
-  ASSERT_TRUE(waitFor("Entity  Import")) << pane.Run("capture-pane -p");
-  EXPECT_TRUE(PaneShows(pane, "Entity: C:ACME01"));
-  EXPECT_TRUE(PaneShows(pane, "F1=Help"));
-  EXPECT_FALSE(PaneShows(pane, notice));
+  ASSERT_TRUE(pane.WaitToShow("Entity  Import")) << pane.Run("capture-pane -p");
+  EXPECT_TRUE(pane.Shows("Entity: C:ACME01"));
+  EXPECT_TRUE(pane.Shows("F1=Help"));
+  EXPECT_FALSE(pane.Shows(notice));
 
   // Too small again, in rows alone: the notice comes back with what the terminal has now.
   pane.Resize(80, 24);
-  ASSERT_TRUE(waitFor("this one has 80 x 24")) << pane.Run("capture-pane -p");
+  ASSERT_TRUE(pane.WaitToShow("this one has 80 x 24")) << pane.Run("capture-pane -p");
 }
 
 }  // namespace

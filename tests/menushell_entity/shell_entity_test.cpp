@@ -110,12 +110,6 @@ TEST_F(ShellEntityTest, OnlyTheCurrentEntityCarriesThisWorkstationsMark) {
   }
 }
 
-bool PaneShows(const tbtest::TmuxPane& pane, const std::string& text) {
-  for (const std::string& row : pane.Capture())
-    if (row.find(text) != std::string::npos) return true;
-  return false;
-}
-
 // The entity information program is not installed: its stand-in's line goes on the suite's screen,
 // never behind it on the terminal, where the user would find it after the suite ended.
 TEST_F(ShellEntityTest, NothingAProgramPrintsIsLeftOnTheTerminal) {
@@ -127,20 +121,17 @@ TEST_F(ShellEntityTest, NothingAProgramPrintsIsLeftOnTheTerminal) {
   tbtest::TmuxPane pane(tree.root(), "env -u TB_CONSOLE -u TB_KEYS -u TB_STDOUT " +
                                          tbtest::BinPath("tallybook") + "; echo $? > " + exitFile +
                                          "; sleep 60");
-  auto waitFor = [&](const std::string& text) {
-    return tbtest::WaitFor([&] { return PaneShows(pane, text); });
-  };
   // Two new entities, each followed by its information step; the second selection is left with
   // Esc, which ends the shell.
   for (const char* id : {"NEW001", "NEW002"}) {
-    ASSERT_TRUE(waitFor("Entity  Import")) << pane.Run("capture-pane -p");
+    ASSERT_TRUE(pane.WaitToShow("Entity  Import")) << pane.Run("capture-pane -p");
     for (const std::string key : {"M-e", "c", "Enter", id, "F5"}) pane.Send(key);
-    ASSERT_TRUE(waitFor("Select Entity")) << pane.Run("capture-pane -p");
+    ASSERT_TRUE(pane.WaitToShow("Select Entity")) << pane.Run("capture-pane -p");
     pane.Send(std::string(id) == "NEW001" ? "F5" : "Escape");
   }
   ASSERT_TRUE(tbtest::WaitFor([&] { return !tbtest::ReadHostFile(exitFile).empty(); }));
   EXPECT_TRUE(EntityExists("NEW002"));
-  EXPECT_FALSE(PaneShows(pane, "not installed")) << pane.Run("capture-pane -p");
+  EXPECT_FALSE(pane.Shows("not installed")) << pane.Run("capture-pane -p");
 }
 
 // Takes the misc record out of an entity file, as a damaged file may have lost it.

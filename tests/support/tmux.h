@@ -67,6 +67,15 @@ class TmuxPane {
       rows.push_back(text.substr(start, end - start));
     return rows;
   }
+  // Whether a row of the pane holds text; WaitToShow polls for it as WaitFor does.
+  bool Shows(const std::string& text) const {
+    for (const std::string& row : Capture())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  bool WaitToShow(const std::string& text) const {
+    return WaitFor([&] { return Shows(text); });
+  }
   // A tmux format ("#{cursor_x}") of the pane.
   std::string Display(const std::string& format) const {
     std::string shown = Run("display -p '" + format + "'");

@@ -39,6 +39,18 @@ int16_t WriteOptionsFile() {
   return status;
 }
 
+// The options of the last accepted run are read for the screens; then the file goes, so that a run
+// that does not end by acceptance (cancelled, killed, crashed) leaves no options file for the
+// engine to import with. The accepted end writes it anew. A file that cannot be deleted (read-only)
+// is only traced: the accepted end reports that it cannot be written, and ends as a cancellation.
+void TakeOptionsFile() {
+  ImportSetupState& s = SetupState();
+  ReadWriteOptions(s.optionsFile);  // a failure leaves the record as it was
+  if (s.optionsFile != 0) OpenCloseSetupFile(s.optionsFile, "", 0);
+  int err = dos::DeleteFile(OptionsFileName());
+  if (err != dos::kFileNotFound) kModule.Trap(err);
+}
+
 [[noreturn]] void EndCancelled() {
   std::string product = GetSysCtl(SysField::ProductCode);
   std::string installed = GetSysCtl(SysField::InstalledProduct);
@@ -118,7 +130,7 @@ void ImportSetupMain(const std::string& commandLine) {
   s.defaultDir = PathFromFields(drive, SysField::WorkDirPart1);
   DrawTitleBar(std::string("Import ") + KindInfo(s.kind).title);
   ShowContextLine("", "", "", "");
-  ReadWriteOptions(s.optionsFile);  // a failure leaves the file closed; the end tries again
+  TakeOptionsFile();
   if (RunScreens() == kScreenAccepted) EndAccepted();
   EndCancelled();
 }

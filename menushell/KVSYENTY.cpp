@@ -48,9 +48,8 @@ std::string DamagedText(const std::string& id, std::string_view tail) {
          "|option from the Utilities menu to restore the damaged file.";
 }
 
-std::string AccessErrorText(int16_t status, const std::string& id, std::string_view beforeText) {
-  return "Error" + NumText(status) + std::string(beforeText) +
-         "occurred accessing the Entity data file for " + id;
+std::string AccessErrorText(int16_t status, const std::string& id) {
+  return "Error" + NumText(status) + " occurred accessing the Entity data file for " + id;
 }
 
 // The messages of a failed exclusive open of the entity file.
@@ -60,7 +59,7 @@ void ReportOpenFailure(int16_t status, const std::string& id, std::string_view d
   else if (status == kEntityInUse)
     MessageBox("The Entity " + id + " is in use by another workstation.");
   else
-    MessageBox(AccessErrorText(status, id, " "));
+    MessageBox(AccessErrorText(status, id));
 }
 
 void CloseEntity(DataFileHandle& handle) {
@@ -108,7 +107,7 @@ int16_t OpenWithInUseCheck(const std::string& id, std::string& federalId) {
     status = GetEntityNP(handle, name);
     if (status == 0) federalId = FieldText(name, NameRec::FederalId);
   }
-  if (status != 0 && status != kEntityTakeOverDeclined) MessageBox(AccessErrorText(status, id, ""));
+  if (status != 0 && status != kEntityTakeOverDeclined) MessageBox(AccessErrorText(status, id));
   CloseEntity(handle);
   return status;
 }
@@ -164,6 +163,13 @@ int16_t CreateAtStart(const std::string& id, const std::string& drive) {
 void SetCurrentEntity(const std::string& drive, const std::string& id) {
   SetSysCtl(SysField::EntityId, id, "");
   SetSysCtl(SysField::EntityDataDrive, drive, "");
+}
+
+// The entity left behind when another became current: this workstation's mark on it is cleared.
+void ReleaseEntity(const std::string& drive, const std::string& id) {
+  if (RTrimAll(id).empty()) return;
+  SetCurrentEntity(drive, id);
+  ClearLastEntity(id);
 }
 
 void QueuePendingCheck(const std::string& pendingCode) {
@@ -334,6 +340,7 @@ void OpenEntityAtStart() {
 // ---- Selecting and creating ---------------------------------------------------------------------
 
 int16_t SelectEntity(std::string& drive, std::string& id, int16_t mode) {
+  const std::string enteredDrive = GetSysCtl(SysField::EntityDataDrive), enteredId = CurrentId();
   std::string previousDrive = drive, previousId = id, federalId;
   int16_t status = 0;
   do {
@@ -365,6 +372,7 @@ int16_t SelectEntity(std::string& drive, std::string& id, int16_t mode) {
   drive = previousDrive;
   id = previousId;
   if (status == 0) {
+    if (drive != enteredDrive || id != enteredId) ReleaseEntity(enteredDrive, enteredId);
     SetCurrentEntity(drive, id);
     SetSysCtl(SysField::EntityEin, federalId, "");
     SetSysCtl(SysField::EntityFlag, TaxDataFlag(), "W");

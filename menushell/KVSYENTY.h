@@ -33,7 +33,9 @@ void OpenEntityAtStart();
 // open or of the close.
 int16_t CheckAbEnd(std::string& pendingCode);
 // Offers the selection until an entity opens for this workstation (0) or the user cancels (-1);
-// a new id is created. drive and id are the previous entity in and the current one out.
+// a new id is created. drive and id are the previous entity in and the current one out. When
+// another entity than the one current at the call (fields 8 and 55) becomes current, that one's
+// in-use mark of this workstation is cleared, so that only the current entity carries it.
 int16_t SelectEntity(std::string& drive, std::string& id, int16_t mode);
 // The form for a new entity's drive and id; 0 with them, -1 on Esc.
 int16_t CreateEntity(std::string_view title, std::string& drive, std::string& id);

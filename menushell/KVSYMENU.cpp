@@ -12,6 +12,7 @@
 #include "menushell/KVSYENTY.h"
 #include "menushell/ZHSYMENU.h"
 #include "platform/console/console.h"
+#include "platform/exec/exec.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr char kInheritedRecordKept[] = "9999";
 constexpr int16_t kSelectMode = 1;
 constexpr int kBackgroundColour = 12;
 constexpr int kBackgroundTopRow = 2;
-constexpr int kBackgroundBottomRow = 23;
+constexpr int kRowsBelowBackground = 2;  // the message and key-label lines
 constexpr char kLightShade = '\xB0';
 constexpr int kEmsReportFirstLevel = 20000;
 constexpr int kEmsReportLastLevel = 20099;
@@ -34,10 +35,11 @@ bool KeepsScreen(int16_t proc) {
   return proc == 1301 || proc == 1302 || proc == 1305 || proc == 1307;
 }
 
+// The background down to the context line's row: row 23 of 25, row 41 of 43.
 void DrawReturnBackground() {
   DrawTitleBar("");
   std::string shade(80, kLightShade);
-  for (int row = kBackgroundBottomRow; row >= kBackgroundTopRow; --row) {
+  for (int row = ScreenRows() - kRowsBelowBackground; row >= kBackgroundTopRow; --row) {
     PutField(row, 1, 80, kBackgroundColour, kFieldWrite, "", std::string_view(shade));
   }
   con::SetCursorVisible(false);
@@ -99,12 +101,18 @@ int16_t ApplyLastResult() {
   if (status != 0) return status;
   if (shell.newEntityFlag == "X") return QueueNewEntity();
   int16_t lastResult = builtAfresh ? 0 : static_cast<int16_t>(SysCtlNumber(SysField::ZRETCODE));
+  // A batch file whose program did not finish left no result: the stack moves back.
+  if (!builtAfresh && shell.batchExitCode >= 0 && !ChildFinished(shell.batchExitCode)) {
+    lastResult = ReportUnfinishedChild(shell.current, BatchFileName(), shell.batchExitCode,
+                                       "ZHSYMENU (DoBatchCall)");
+  }
   return AdvanceProcCtl(lastResult, shell.current);
 }
 
 int16_t StartUp() {
   MenuShellState& shell = Shell();
   StartProgramTrace(kModule);
+  if (!exec::TakeBatchExitCode(shell.batchExitCode)) shell.batchExitCode = -1;
   shell.displayType = InitScreen();
   ApplyRestartRule();
   int16_t status =
@@ -216,6 +224,7 @@ int16_t ExitConfirm() {
                              "OK", "Cancel", "");
   if (button != 1) return 0;
   ClearLastEntity(GetSysCtl(SysField::EntityId));
+  Shell().entityReleased = true;
   return -1;
 }
 
@@ -243,6 +252,9 @@ void MenuShellMain() {
   shell = MenuShellState{};
   shell.status = StartUp();
   if (shell.status == 0) MainLoop();
+  // Field 3 is empty when no entity could be opened: then there is no mark of this run.
+  if (!shell.entityReleased && !GetSysCtl(SysField::EntityEin).empty())
+    ClearLastEntity(GetSysCtl(SysField::EntityId));
   EndRun();
 }
 

@@ -26,6 +26,8 @@ struct MenuShellState {
   std::string startPendingCode;  // pending code OpenEntityAtStart found at a first start
   int16_t displayType = 0;       // as InitScreen returned it
   int16_t shellError = 0;        // last run-time error trapped by the shell's modules
+  int batchExitCode = -1;        // how the start loop's batch file ended (-1: none ran)
+  bool entityReleased = false;   // the confirmed exit question cleared the in-use mark
 };
 MenuShellState& Shell();
 
@@ -33,7 +35,9 @@ MenuShellState& Shell();
 // and traced as the program's last error under "KVSYMENU"; returns the error.
 int TrapShellError(int error, std::source_location where = std::source_location::current());
 
-// The program's main procedure: start-up, main loop, EndRun; returns when the run is over.
+// The program's main procedure: start-up, main loop, EndRun; returns when the run is over. A run
+// that ends without the confirmed exit question (a start-up step that failed or was cancelled, a
+// stop request) clears this workstation's in-use mark on the current entity too.
 void MenuShellMain();
 // Empties the stack and pushes the start entries: exit, tax-data export and calculation (on the
 // way back), the pending-code check or the entity selection, and the menu. The status of the last

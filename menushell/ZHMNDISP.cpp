@@ -129,9 +129,10 @@ void DefineFromRecord(const MenuRecord& record) {
              MenuRecordNumber(record));
 }
 
-void DrawMenuScreen() {
+// The whole screen of the shell; the bar only once it is laid out.
+void DrawMenuScreen(bool withBar) {
   DrawTitleBar("");
-  MenuDrawBar();
+  if (withBar) MenuDrawBar();
   FillBackground();
   ShowContextLine("", "", "", "");
   ShowKeyLabels();
@@ -323,7 +324,7 @@ int16_t LoadMenu() {
   MenuSetHelp("", "0");
   DefineHotKey(ExtendedKey(kCodeF1), kCodeF1, "Help");
   DefineHotKey(CharacterKey('\x1b'), kCodeEsc, "Esc=Cancel");
-  DrawMenuScreen();
+  DrawMenuScreen(true);
   return status;
 }
 
@@ -348,6 +349,10 @@ int16_t ProcessMenu() {
     return status;
   }
   return PushProcesses(processes);
+}
+
+void RedrawMenuScreen() {
+  DrawMenuScreen(State().loaded);
 }
 
 void MenuItemFilter(MenuRecord& record) {

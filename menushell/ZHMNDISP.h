@@ -100,6 +100,9 @@ int16_t MenuFileSlot();
 // Loads the bar from the menu file, lays it out and draws the screen: title bar, bar, background,
 // context line and key labels. A read failure other than end of file is reported.
 int16_t LoadMenu();
+// Draws the shell's screen whole again (after another program or the exception screen drew over
+// it): title bar, menu bar (once loaded in this run), background, context line and key labels.
+void RedrawMenuScreen();
 // The menu process: loads the bar once per run, runs it from the remembered position (fields 199
 // and 200), keeps the choice in fields 198 to 201 and pushes the option's processes. 0, -1 when
 // the user left the menu (Esc or option 2), or a status.

@@ -35,6 +35,9 @@ constexpr int kUnusedStackTrace = 1000;
 constexpr char kCallProgram[] = "ZHSYCALL.EXE";
 constexpr char kSharedMenuProgram[] = "ZHSYMENU.EXE";
 
+// Exit codes the suite's programs end with besides 0.
+constexpr std::array<int, 4> kNamedExitCodes = {1, 3, 9, 99};
+
 // Products whose programs return to the family's shared menu program.
 constexpr std::array<std::string_view, 9> kFamilyMenuProducts = {"HN", "RJ", "QH", "NQ", "JH",
                                                                  "WQ", "ZJ", "QX", "VJ"};
@@ -167,6 +170,8 @@ int16_t ProcessMenuOptions() {
     int16_t dispatch = 0;
     status = ProcessOption(entry, dispatch);
     if (dispatch != 0) status = RunByMethod(entry, status);
+    // A child drew its own screens (and a failure the exception screen) over the shell's.
+    if (dispatch != 0 && entry.method != "P") RedrawMenuScreen();
     SetSysCtl(SysField::ZRETCODE, NumText(status), "");
   }
   TraceProcess(":Last Proc/ZRETCODE" + EntryText(entry) + "/" + GetSysCtl(SysField::ZRETCODE));
@@ -198,10 +203,7 @@ int16_t RunProcedure(const ProcEntry& entry) {
     case 2:
       return -1;
     case 3:
-      DrawTitleBar("");
-      MenuDrawBar();
-      FillBackground();
-      ShowContextLine("", "", "", "");
+      RedrawMenuScreen();
       return 0;
     default:
       MessageBox("Undefined procedure #" + NumText(entry.proc));
@@ -262,9 +264,13 @@ int16_t DoCRS(std::string_view method, const ProcEntry& entry) {
     } else {
       SetSysCtl(SysField::ZRETCODE, "0", "W");
       int exitCode = 0;
-      TrapShellError(exec::RunAndWait(cmd, exitCode));
+      int started = TrapShellError(exec::RunAndWait(cmd, exitCode));
       ForgetSysCtl();
       LoadSysCtl();
+      if (started == 0 && !ChildFinished(exitCode)) {
+        ShellError() = 0;
+        return ReportUnfinishedChild(entry, cmd, exitCode, "ZHSYMENU (DoCRS)");
+      }
       status = static_cast<int16_t>(SysCtlNumber(SysField::ZRETCODE));
       childResult = status != 0;
     }
@@ -275,6 +281,20 @@ int16_t DoCRS(std::string_view method, const ProcEntry& entry) {
   // runner could not do is an error to report.
   if (status != 0 && !childResult)
     FatalError("Error executing " + NumText(entry.proc) + "/" + cmd, status, "ZHSYMENU (DoCRS)");
+  return status;
+}
+
+bool ChildFinished(int exitCode) {
+  if (exitCode == 0) return true;
+  for (int named : kNamedExitCodes)
+    if (exitCode == named) return true;
+  return false;
+}
+
+int16_t ReportUnfinishedChild(const ProcEntry& entry, std::string_view what, int exitCode,
+                              std::string_view procName) {
+  auto status = static_cast<int16_t>(exitCode);
+  FatalError("Error executing " + NumText(entry.proc) + "/" + std::string(what), status, procName);
   return status;
 }
 

@@ -30,6 +30,18 @@ int16_t DoBatchCall(const ProcEntry& entry);
 int16_t DoCRS(std::string_view method, const ProcEntry& entry);
 inline constexpr int16_t kInvalidMethodStatus = 5;  // the run time's "Illegal function call"
 
+// Whether a child program ended as the suite's programs are specified to end: with exit code 0,
+// or with one they name (the import engine's 1 and 3, the installer's 9, the import set-up's
+// 99). A program killed by a signal (128 + its number), one whose key script ran out (124), one
+// that could not run or refused its drive map did not finish: what it left in the control file
+// is no result, and the processes queued after it must not run.
+bool ChildFinished(int exitCode);
+// The status of a child that did not finish (its exit code, nonzero), reported as the runner's
+// failure of the process: entry is the process it ran for, what the command or batch file it
+// ran, procName the method's procedure.
+int16_t ReportUnfinishedChild(const ProcEntry& entry, std::string_view what, int exitCode,
+                              std::string_view procName);
+
 // Before a hand-over or the end: writes the record through, resets the record manager (the menu
 // file is forgotten with it) and closes every DOS file of the shared table.
 void ShutdownFiles();

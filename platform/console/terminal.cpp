@@ -191,7 +191,32 @@ void Renderer::PlaceCursor(const Frame& frame) {
     curs_set(1);
 }
 
+// The notice of a terminal too small for the frame, from its top left, each line cut to its width:
+// a clipped screen would lose its bottom lines (context, messages, key labels) without a word.
+void Renderer::DrawTooSmall(const Frame& frame) {
+  const std::string lines[] = {
+      "Tallybook needs a terminal of " + std::to_string(frame.columns) + " x " +
+          std::to_string(frame.rows) + " characters;",
+      "this one has " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+      "Make it larger to go on.",
+  };
+  erase();
+  int row = 0;
+  for (const std::string& line : lines)
+    if (row < LINES) mvaddnstr(row++, 0, line.c_str(), COLS);
+  curs_set(0);
+  cursorState_ = -1;
+  std::fill(lastCursor_, lastCursor_ + 4, -1);
+  shadow_.clear();  // the screen is drawn whole once the terminal is large enough
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
 void Renderer::Draw(const Frame& frame, bool full) {
+  if (LINES < frame.rows || COLS < frame.columns) {
+    DrawTooSmall(frame);  // ncurses sends only what changed, so drawing it again costs nothing
+    return;
+  }
   size_t cellCount = static_cast<size_t>(frame.rows) * frame.columns;
   if (shadow_.size() != cellCount || shadowColumns_ != frame.columns || shadowRows_ != frame.rows ||
       shadowMonochrome_ != frame.monochrome) {

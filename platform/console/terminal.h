@@ -27,7 +27,8 @@ struct Frame {
 Frame FrameOf(const SharedState& s);
 
 // Draws frames on the current ncurses screen, writing only the cells that changed since the last
-// drawing (all of them when full).
+// drawing (all of them when full). A terminal smaller than the frame shows, instead of a clipped
+// screen, what size the suite needs and what it has, until it is large enough.
 class Renderer {
  public:
   explicit Renderer(std::FILE* out);
@@ -39,6 +40,7 @@ class Renderer {
   short PairOf(int foreground, int background);
   void DrawCell(int row, int column, Cell cell, bool monochrome);
   void PlaceCursor(const Frame& frame);
+  void DrawTooSmall(const Frame& frame);
 
   std::FILE* out_;
   std::vector<Cell> shadow_;

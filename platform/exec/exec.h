@@ -42,6 +42,14 @@ int RunReplacing(std::string_view commandLine);
 // answers false.
 bool TakeHandOver(std::string& handOver);
 
+// The start loop tells the shell it starts again after a batch file how the batch file ended:
+// the exit code of the last program it ran (RunCommandInterpreter's result). SetBatchExitCode
+// hands the code to the programs started afterwards (a negative code hands none);
+// TakeBatchExitCode answers it once in the program that receives it and removes it, so that the
+// programs that one runs or chains to do not take it for their own.
+void SetBatchExitCode(int exitCode);
+bool TakeBatchExitCode(int& exitCode);
+
 // The command line's arguments after the program name, as DOS gives them (COMMAND$).
 // As BASIC's COMMAND$: the arguments joined by blanks, without outer blanks, in upper case.
 std::string CommandTail(int argc, char** argv);

@@ -20,6 +20,7 @@ namespace exec {
 namespace {
 
 constexpr const char* kChainFdVariable = "TB_CHAIN_FD";
+constexpr const char* kBatchExitVariable = "TB_BATCH_EXIT";
 constexpr const char* kChainMemfdName = "tallybook-chain";
 constexpr std::string_view kEnvelopeMagic = "TBCHAIN1\n";
 
@@ -138,6 +139,18 @@ std::string ReadWhole(int fd) {
     at += n;
   }
   return text;
+}
+
+// A variable the host layer hands to the next program: removed, and its value when it is a number
+// from 0 to most.
+bool TakeNumberVariable(const char* name, long most, long& number) {
+  const char* value = getenv(name);
+  if (!value) return false;
+  std::string text(value);
+  unsetenv(name);
+  char* end = nullptr;
+  number = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && !*end && number >= 0 && number <= most;
 }
 
 // Ends the process after running a batch file or a loader in place of a replaced program.
@@ -324,13 +337,8 @@ bool TakeHandOver(std::string& handOver) {
   static bool asked = false;
   if (asked) return false;
   asked = true;
-  const char* value = getenv(kChainFdVariable);
-  if (!value) return false;
-  std::string number(value);
-  unsetenv(kChainFdVariable);
-  char* end = nullptr;
-  long fd = std::strtol(number.c_str(), &end, 10);
-  if (number.empty() || *end || fd < 0 || fd > 65535 || !IsOurMemfd(static_cast<int>(fd)))
+  long fd = 0;
+  if (!TakeNumberVariable(kChainFdVariable, 65535, fd) || !IsOurMemfd(static_cast<int>(fd)))
     return false;
   std::string text = ReadWhole(static_cast<int>(fd));
   close(static_cast<int>(fd));
@@ -345,6 +353,20 @@ bool TakeHandOver(std::string& handOver) {
   if (!TakeField(in, caller) || !TakeField(in, files)) return false;
   dos::ImportOpenFiles(files);
   handOver = std::move(caller);
+  return true;
+}
+
+void SetBatchExitCode(int exitCode) {
+  if (exitCode < 0)
+    unsetenv(kBatchExitVariable);
+  else
+    setenv(kBatchExitVariable, std::to_string(exitCode).c_str(), 1);
+}
+
+bool TakeBatchExitCode(int& exitCode) {
+  long code = 0;
+  if (!TakeNumberVariable(kBatchExitVariable, 255, code)) return false;
+  exitCode = static_cast<int>(code);
   return true;
 }
 

@@ -1,7 +1,8 @@
 // tallybook: the start loop of a workstation. It stands in for the product's start batch file:
 // it runs the menu shell KVSYMENU.EXE from the program directory and, while the shell leaves
 // CALL<wsid>.BAT there, runs that file through the command interpreter, deletes it and starts the
-// shell again.
+// shell again. The shell started after a batch file is told the exit code of the batch file's
+// last program (exec::SetBatchExitCode), so that it can tell a program that did not finish.
 //
 //   tallybook [--programs DOSDIR] [--setup]
 //
@@ -79,13 +80,16 @@ int main(int argc, char** argv) {
   const std::string shell = full + "\\KVSYMENU.EXE";
   const std::string batch = full + "\\CALL" + wsid + ".BAT";
   int exitCode = 0;
+  int batchExitCode = -1;  // none before the first batch file
   while (true) {
     dos::SetCurrentDrive(full[0]);
     dos::ChangeDirectory(full);
+    exec::SetBatchExitCode(batchExitCode);
     int rc = exec::RunAndWait(shell, exitCode);
+    exec::SetBatchExitCode(-1);  // the batch file's programs are told nothing
     if (rc != 0) return Fail("cannot start " + shell + " (error " + std::to_string(rc) + ")");
     if (!dos::FileExists(batch)) return exitCode;
-    exec::RunCommandInterpreter(batch);
+    batchExitCode = exec::RunCommandInterpreter(batch);
     rc = dos::DeleteFile(batch);
     if (rc != 0)  // running it again and again would never end
       return Fail("cannot delete " + batch + " (error " + std::to_string(rc) + ")");

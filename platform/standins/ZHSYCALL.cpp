@@ -1,10 +1,13 @@
 // ZHSYCALL: the family's call program. It carries out the caller's CallCommand (its lines
 // separated by "|", each run through the command interpreter) and chains back to ReturnProgram
-// with the caller's state. Run without a chain it carries out its command tail and ends.
+// with the caller's state. Run without a chain it carries out its command tail and ends. What the
+// command lines print (ECHO, "Bad command or file name") goes onto the workstation's screen, as a
+// suite program's output does, never behind the suite's screen on the terminal.
 #include <cstdio>
 #include <string>
 
 #include "library/ChainCommon.h"
+#include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/exec.h"
 
@@ -25,6 +28,7 @@ void CarryOut(const std::string& command) {
 
 int main(int argc, char** argv) {
   dos::RequireDriveMap("ZHSYCALL");
+  con::Init();
   if (!TakeChainCommon()) {
     std::string tail;
     for (int i = 1; i < argc; ++i) tail += std::string(i > 1 ? " " : "") + argv[i];

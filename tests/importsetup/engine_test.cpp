@@ -2,12 +2,14 @@
 // writes from its screens are what the engine imports with; and the whole road of an import from
 // the menu shell: set-up, engine, exceptions viewer, back to the menu.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 
 #include "tests/importer/import_fixture.h"
 #include "tests/importsetup/setup_fixture.h"
 #include "tests/support/screen.h"
+#include "tests/support/tmux.h"
 
 namespace {
 
@@ -164,6 +166,120 @@ TEST_F(ImportFromMenuTest, AnImportRunsFromTheMenuThroughTheEngineAndTheViewer) 
   EXPECT_FALSE(tree.exists("C:\\TB\\DATA\\KVIMPT01.RPT"));
   std::string trace = Trace();
   EXPECT_NE(trace.find("Last Proc/ZRETCODE 1CP/ 0"), std::string::npos) << trace;
+}
+
+// The pid of the program running from a host file, or 0.
+pid_t ProcessRunning(const std::string& hostFile) {
+  std::error_code ec;
+  std::string wanted = std::filesystem::canonical(hostFile, ec).string();
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code gone;
+    if (std::filesystem::read_symlink(entry.path() / "exe", gone).string() == wanted)
+      return static_cast<pid_t>(std::stol(name));
+  }
+  return 0;
+}
+
+// An entity's records but its misc record, whose in-use mark the shell's exit clears.
+std::vector<std::string> DataRecords(const std::vector<std::string>& records) {
+  std::vector<std::string> kept;
+  for (const std::string& r : records)
+    if (r.compare(4, 2, "MP") != 0) kept.push_back(r);
+  return kept;
+}
+
+TEST_F(ImportFromMenuTest, ASetUpThatIsKilledImportsNothing) {
+  if (!tbtest::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  // An earlier set-up was accepted (and its import never ran): its options file is there.
+  ClientFile("LEDGER.PRN",
+             {tbimport::Columns({{1, "1000"}, {12, "Cash in bank"}, {43, "100"}, {49, "150.00"}})});
+  std::string grid = T("1") + " Enter " + T("10") + " Enter X Enter " + T("12") + " Enter " +
+                     T("41") + " Enter F5 Enter";
+  Accepted("C", OptionsKeys('C', {}) + " " + grid);
+  ASSERT_TRUE(tree.exists(tbsetup::kOptionsFile));
+  ResetRecordManager();
+  const std::vector<std::string> before = DataRecords(Records(EntityFileName("ACME01")));
+
+  // Import > Chart of Accounts on the terminal; the set-up is killed on its options screen.
+  const std::string exitFile = tree.root() + "/exit.txt";
+  tbtest::TmuxPane pane(tree.root(), "env -u TB_CONSOLE -u TB_KEYS " +
+                                         tbtest::BinPath("tallybook") + "; echo $? > " + exitFile +
+                                         "; sleep 60");
+  ASSERT_TRUE(pane.WaitToShow("Entity  Import")) << pane.Run("capture-pane -p");
+  pane.Send("M-i");
+  pane.Send("c");
+  ASSERT_TRUE(pane.WaitToShow("Import Chart of Accounts")) << pane.Run("capture-pane -p");
+  pid_t setUp = ProcessRunning(tree.hostPath("C:\\TB\\KVIMMAIN.EXE"));
+  ASSERT_NE(setUp, 0);
+  ASSERT_EQ(::kill(setUp, SIGKILL), 0);
+
+  // The shell reports it, goes back to its menu and ends at the exit question.
+  ASSERT_TRUE(pane.WaitToShow("PROGRAM EXCEPTION HAS OCCURRED")) << pane.Run("capture-pane -p");
+  EXPECT_TRUE(pane.Shows("Error executing  1011/C:\\TB\\KVIMMAIN.EXE C"));
+  pane.Send("Enter");
+  ASSERT_TRUE(pane.WaitToShow("Entity  Import")) << pane.Run("capture-pane -p");
+  pane.Send("Escape");
+  ASSERT_TRUE(pane.WaitToShow("Exit Tallybook Program?")) << pane.Run("capture-pane -p");
+  pane.Send("Enter");
+  ASSERT_TRUE(tbtest::WaitFor([&] { return !tbtest::ReadHostFile(exitFile).empty(); }));
+  EXPECT_EQ(tbtest::ReadHostFile(exitFile), "0\n");
+
+  EXPECT_FALSE(tree.exists(tbsetup::kOptionsFile));
+  EXPECT_FALSE(tree.exists("C:\\TB\\DATA\\KVIMPT01.RPT")) << "the engine did not run";
+  ResetRecordManager();
+  EXPECT_EQ(DataRecords(Records(EntityFileName("ACME01"))), before);
+}
+
+TEST_F(ImportFromMenuTest, AfterTheSetUpTheShellsScreenIsWholeAgain) {
+  // The shell's own screen, as it first shows its menu: title bar, menu bar, background.
+  ASSERT_EQ(Shell("").exitCode, 124);
+  const tbtest::Screen first;
+  // Esc on the set-up's options screen: back on the menu; Esc again: the exit question.
+  for (const std::string keys : {"A-I a Esc", "A-I a Esc Esc"}) {
+    SCOPED_TRACE(keys);
+    ASSERT_EQ(Shell(keys).exitCode, 124);
+    const tbtest::Screen screen;
+    EXPECT_EQ(screen.line(1), first.line(1)) << screen.dump();
+    EXPECT_EQ(screen.line(2), first.line(2)) << screen.dump();
+    EXPECT_FALSE(screen.contains("Overwrite Existing Refs")) << screen.dump();
+    for (int row : {4, 12, 20}) EXPECT_EQ(screen.text(row, 70, 10), first.text(row, 70, 10));
+    EXPECT_EQ(screen.line(23), first.line(23)) << screen.dump();  // the context line
+  }
+}
+
+// The host names of files under dir that are no DOS files: the record manager's side files
+// ("-wal", "-shm", "-lck", "-journal") and anything else DOS cannot name.
+std::vector<std::string> SideFiles(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (name.find('-') != std::string::npos) found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+// A session that uses the work files of the selection lists (the entity list, the sorted pick
+// list of the set-up's client files), imports, views the exceptions and ends normally leaves
+// no side file of any record-manager file in any directory of the workstation.
+TEST_F(ImportFromMenuTest, ANormalEndLeavesNoSideFiles) {
+  for (int i = 0; i < 30; ++i) ClientFile("F" + std::to_string(i) + ".TXT", {"x"});
+  ClientFile("LEDGER.PRN",
+             {tbimport::Columns({{1, "1000"}, {12, "Cash in bank"}, {43, "100"}, {49, "150.00"}})});
+  std::string pick = "Enter Enter " + T("C:\\CLIENT\\") + " Enter F6 Down Enter Esc";
+  std::string grid = T("1") + " Enter " + T("10") + " Enter X Enter " + T("12") + " Enter " +
+                     T("41") + " Enter F5 Enter";
+  std::string keys = "A-E s Enter F5 A-I c " + pick + " A-E d Enter Esc A-I c " +
+                     OptionsKeys('C', {}) + " " + grid + " Esc Esc Enter Esc Enter";
+  tbtest::RunResult run = Shell(keys);
+  ASSERT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  ResetRecordManager();
+  bool imported = false;
+  for (const std::string& r : Records(EntityFileName("ACME01")))
+    imported = imported || (r.size() > 10 && r.compare(4, 6, "BA1000") == 0);
+  EXPECT_TRUE(imported) << "the account came in";
+  EXPECT_EQ(SideFiles(tree.root() + "/C"), std::vector<std::string>{});
 }
 
 TEST_F(ImportFromMenuTest, EscOnTheSetUpGoesBackToTheMenu) {

@@ -188,6 +188,17 @@ TEST_F(SetupTest, EscOnTheFormatScreenGoesBackToTheOptions) {
   EXPECT_EQ(FileField(113), "__BACK") << "the accepted options screen wrote its fields";
 }
 
+TEST_F(SetupTest, OnlyAnAcceptedRunLeavesAnOptionsFile) {
+  // An earlier run's options file is read for the screen's values and gone while the screens are
+  // shown, so that a run that never ends (here its keys run out) leaves none for the engine.
+  Accepted("C", OptionsKeys('C', {}) + " " + Text("1") + " Enter " + Text("4") + " Enter F5 Enter");
+  ASSERT_EQ(Options().size(), 85u);
+  tbtest::RunResult run = Setup("C", "");
+  EXPECT_EQ(run.exitCode, 124) << run.err;
+  EXPECT_TRUE(tbtest::Screen().contains("_ACCTS")) << tbutil::ScreenText();
+  EXPECT_FALSE(tree.exists(kOptionsFile));
+}
+
 TEST_F(SetupTest, OptionsThatCannotBeWrittenCancelTheImport) {
   // A read-only options file of an earlier run: the engine must not find it as if this run had
   // written it.

@@ -4,8 +4,13 @@
 // (fields of the control record it sees, ReturnProgram, and the batch file CALL<WSID>.BAT of the
 // program directory when there is one, CR and LF shown as \r and \n), writes the value of the
 // environment variable MENUCHILD_RESULT_<NAME> into field 106 with "W" when it is set, and when
-// it was reached by a chain, chains back to ReturnProgram.
+// it was reached by a chain, chains back to ReturnProgram. MENUCHILD_END_<NAME> makes it end
+// otherwise, after its log line: "exit N" with exit code N, "signal N" killed by signal N.
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "library/ChainCommon.h"
@@ -74,6 +79,9 @@ int main(int argc, char** argv) {
   AppendLog(line);
   std::string result = dos::GetEnv("MENUCHILD_RESULT_" + name);
   if (!result.empty()) SetSysCtl(SysField::ZRETCODE, result, "W");
+  std::string end = dos::GetEnv("MENUCHILD_END_" + name);
+  if (end.rfind("exit ", 0) == 0) std::exit(std::atoi(end.c_str() + 5));
+  if (end.rfind("signal ", 0) == 0) ::kill(::getpid(), std::atoi(end.c_str() + 7));
   if (chained && !Common().returnProgram.empty()) {
     int rc = ChainWithCommon(Common().returnProgram);
     std::fprintf(stderr, "%s: cannot return to %s (error %d)\n", name.c_str(),

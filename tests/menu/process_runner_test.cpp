@@ -84,6 +84,57 @@ TEST_F(RunnerTest, AnImportRunsItsProgramsInTurnOrGoesBackWhenTheSetUpIsCancelle
   }
 }
 
+// A program that was killed, or ended with an exit code none of the suite's programs ends with
+// (124: its key script ran out; 2: it refused the drive map), did not finish: the runner reports
+// it and the stack moves back, so nothing queued after it runs. The exit codes the programs are
+// specified to end with (99 from the set-up, 3 from the engine) leave the result to field 106.
+TEST_F(RunnerTest, AProgramThatDidNotFinishStopsTheProcessesQueuedAfterIt) {
+  InstallShell({"KVIMMAIN", "IMPORTER", "KVIMVIEW"});
+  const std::string batch =
+      "@ECHO OFF\\r\\nC:\\TB\\BTRIEVE.EXE "
+      "/M:15/B:1/U:1/C/O/P:512>NUL\\r\\nC:\\TB\\IMPORTER.EXE\\r\\n";
+  const std::string setUp = Child("KVIMMAIN", "C", "run", " 1011", " 2, 1", " 1001", "0");
+  const std::string engine =
+      Child("IMPORTER", "", "run", " 1020", " 2, 1", " 1001", " 0", "", batch);
+  const std::string viewer = Child("KVIMVIEW", "", "run", " 1021", " 2, 1", " 1001", "0");
+  struct Case {
+    std::string program, end;
+    Runs runs;
+    std::vector<std::string> children;
+  };
+  const std::vector<Case> cases = {
+      {"KVIMMAIN", "signal 9", Then({" 1CP/ 0", " 1011FS/ 137"}, kBackToExit), {setUp}},
+      {"KVIMMAIN", "signal 15", Then({" 1CP/ 0", " 1011FS/ 143"}, kBackToExit), {setUp}},
+      {"KVIMMAIN", "exit 124", Then({" 1CP/ 0", " 1011FS/ 124"}, kBackToExit), {setUp}},
+      {"KVIMMAIN", "exit 2", Then({" 1CP/ 0", " 1011FS/ 2"}, kBackToExit), {setUp}},
+      {"IMPORTER", "signal 9", Then({" 1CP/ 0", " 1011FS/ 0"}, kBackToExit), {setUp, engine}},
+      {"IMPORTER", "exit 124", Then({" 1CP/ 0", " 1011FS/ 0"}, kBackToExit), {setUp, engine}},
+      {"KVIMMAIN",
+       "exit 99",
+       Then({" 1CP/ 0", " 1011FS/ 0", " 1021FS/ 0"}, kBackToExit),
+       {setUp, engine, viewer}},
+      {"IMPORTER",
+       "exit 3",
+       Then({" 1CP/ 0", " 1011FS/ 0", " 1021FS/ 0"}, kBackToExit),
+       {setUp, engine, viewer}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.end);
+    tree.writeFile(tbmenu::kTraceFile, "");
+    tree.writeFile(tbmenu::kChildLog, "");
+    tree.setEnv("MENUCHILD_END_KVIMMAIN", "");
+    tree.setEnv("MENUCHILD_END_IMPORTER", "");
+    tree.setEnv("MENUCHILD_END_" + c.program, c.end);
+    bool finished = c.children.size() == 3;
+    // A program that did not finish is reported on the exception screen, which Enter leaves.
+    tbtest::RunResult run = RunLoop(finished ? "Up Enter Esc Enter" : "Up Enter Enter Esc Enter");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ProcessesRun(), c.runs);
+    EXPECT_EQ(ChildLog(), c.children);
+    EXPECT_FALSE(tree.exists("C:\\TB\\CALL01.BAT"));
+  }
+}
+
 // The batch file of the example: program directory C:\PRG, command &ZHPROG&PROGA X||&ZHPROG&PROGB.
 TEST_F(RunnerTest, TheBatchFileHoldsOneLineForEachPartAndTheStartLoopRunsIt) {
   tree.makeDir("C:\\PRG");

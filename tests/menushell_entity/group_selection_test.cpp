@@ -114,4 +114,24 @@ TEST_F(ShellEntityTest, AShortIdTypedOverTheShownIdChoosesTheEntityItNames) {
   EXPECT_EQ(ControlField("01", SysField::EntityId), "____AB") << tbtest::Screen().dump();
 }
 
+// The selection a return asks for (a new entity whose information step chained back) stands on
+// the shell's background, which fills the work area down to the context line's row at any height:
+// 43 rows come from field 2 asking for the adapter's line count.
+TEST_F(ShellEntityTest, TheSelectionOnAReturnHasTheBackgroundOfTheWholeScreen) {
+  InstallEntity("ACME01");
+  for (const char* rows : {"25", "43"}) {
+    SCOPED_TRACE(std::string(rows) + " rows");
+    std::remove(tree.hostPath("C:\\TB\\DATA\\KVNEW001.MST").c_str());
+    tree.setEnv("TB_ROWS", rows);
+    Control("01", {{SysField::DisplaySetup, "   3X"}, {SysField::EntityId, "ACME01"}});
+    tbtest::RunResult run = Run("01", "A-E c Enter \"NEW001\" F5");
+    ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+    tbtest::Screen screen;
+    ASSERT_EQ(screen.rows(), std::stoi(rows));
+    ASSERT_TRUE(screen.contains("Select Entity")) << screen.dump();
+    for (int row = 2; row <= screen.rows() - 2; ++row)
+      EXPECT_EQ(screen.ch(row, 1), 176) << "row " << row << "\n" << screen.dump();
+  }
+}
+
 }  // namespace

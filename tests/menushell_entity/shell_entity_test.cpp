@@ -3,9 +3,12 @@
 // the pending code of an abnormal end, and deleting entities with their alternate-code sets.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/menushell_entity/shell_fixture.h"
+#include "tests/support/tmux.h"
 
 namespace {
 
@@ -70,6 +73,96 @@ TEST_F(ShellEntityTest, TwoWorkstationsMeetOnTheInUseMark) {
   run = Run("02", "Esc Enter");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadMisc("ACME01").station + ReadMisc("ACME01").initials, "     ");
+}
+
+// Whenever the current entity changes or stays after a cancel, exactly the current entity carries
+// this workstation's mark. A new entity made from the menu is selected again once its entity
+// information step chained back (its federal id is still 0).
+TEST_F(ShellEntityTest, OnlyTheCurrentEntityCarriesThisWorkstationsMark) {
+  const std::string create = "A-E c Enter \"NEW001\" F5";
+  struct Case {
+    std::string keys;
+    int exitCode;
+    std::string acme, fresh;  // the marks of ACME01 and NEW001 afterwards
+    std::string current;      // field 8
+  };
+  const std::vector<Case> cases = {
+      {"A-E s Esc", kWaitsForAKey, "01DEM", "", "ACME01"},  // Select Entity left with Esc
+      {"A-E c Esc", kWaitsForAKey, "01DEM", "", "ACME01"},  // Create New Entity left with Esc
+      {create, kWaitsForAKey, "     ", "01DEM", "NEW001"},  // the selection after the new one
+      {create + " Esc", 0, "     ", "     ", "NEW001"},     // left with Esc: the shell ends
+      {create + " Enter Up F5", kWaitsForAKey, "01DEM", "     ", "ACME01"},  // back to ACME01
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::remove(tree.hostPath("C:\\TB\\DATA\\KVNEW001.MST").c_str());
+    std::remove(tree.hostPath("C:\\TB\\DATA\\KVACME01.MST").c_str());
+    InstallEntity("ACME01", Marks("", ""));
+    Control("01", {{SysField::EntityId, "ACME01"}});
+    tbtest::RunResult run = Run("01", c.keys);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err << tbtest::Screen().dump();
+    EXPECT_EQ(ReadMisc("ACME01").station + ReadMisc("ACME01").initials, c.acme);
+    if (!c.fresh.empty()) {
+      ASSERT_TRUE(EntityExists("NEW001")) << tbtest::Screen().dump();
+      EXPECT_EQ(ReadMisc("NEW001").station + ReadMisc("NEW001").initials, c.fresh);
+    }
+    EXPECT_EQ(ControlField("01", SysField::EntityId), c.current);
+  }
+}
+
+// The entity information program is not installed: its stand-in's line goes on the suite's screen,
+// never behind it on the terminal, where the user would find it after the suite ended.
+TEST_F(ShellEntityTest, NothingAProgramPrintsIsLeftOnTheTerminal) {
+  if (!tbtest::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  tree.installProgram("notinstalled", "C:\\TB\\KVENTINF.EXE");
+  InstallEntity("ACME01", Marks("", ""));
+  Control("01", {{SysField::EntityId, "ACME01"}});
+  const std::string exitFile = tree.root() + "/exit.txt";
+  tbtest::TmuxPane pane(tree.root(), "env -u TB_CONSOLE -u TB_KEYS -u TB_STDOUT " +
+                                         tbtest::BinPath("tallybook") + "; echo $? > " + exitFile +
+                                         "; sleep 60");
+  // Two new entities, each followed by its information step; the second selection is left with
+  // Esc, which ends the shell.
+  for (const char* id : {"NEW001", "NEW002"}) {
+    ASSERT_TRUE(pane.WaitToShow("Entity  Import")) << pane.Run("capture-pane -p");
+    for (const std::string key : {"M-e", "c", "Enter", id, "F5"}) pane.Send(key);
+    ASSERT_TRUE(pane.WaitToShow("Select Entity")) << pane.Run("capture-pane -p");
+    pane.Send(std::string(id) == "NEW001" ? "F5" : "Escape");
+  }
+  ASSERT_TRUE(tbtest::WaitFor([&] { return !tbtest::ReadHostFile(exitFile).empty(); }));
+  EXPECT_TRUE(EntityExists("NEW002"));
+  EXPECT_FALSE(pane.Shows("not installed")) << pane.Run("capture-pane -p");
+}
+
+// Takes the misc record out of an entity file, as a damaged file may have lost it.
+void RemoveMiscRecord(const std::string& id) {
+  tbentityshell::detail::Begin();
+  DataFileHandle handle;
+  ASSERT_EQ(OpenCloseEntity(0, handle, "C:\\TB\\DATA\\KV" + id + ".MST", 0), 0);
+  MiscRecord misc;
+  ASSERT_EQ(GetEntityMP(handle, misc), 0);
+  ASSERT_EQ(WriteDataRecord(handle, btr::kOpDelete, misc), 0);
+  OpenCloseEntity(1, handle, "", 0);
+  tbentityshell::detail::End();
+}
+
+TEST_F(ShellEntityTest, AnEntityThatCannotBeReadIsReportedWithItsStatus) {
+  InstallEntity("NOMISC");
+  RemoveMiscRecord("NOMISC");
+  struct Case {
+    std::string id, message;
+  };
+  const std::vector<Case> cases = {
+      {"NOMISC", "Error 19004 occurred accessing the Entity data file for NOMISC"},
+      {"NONE01", "Error 19012 occurred accessing the Entity data file for NONE01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Control("01", {{SysField::EntityId, c.id}});
+    tbtest::RunResult run = Run("01", "");
+    ASSERT_EQ(run.exitCode, kWaitsForAKey) << run.err;
+    EXPECT_TRUE(tbtest::Screen().contains(c.message)) << tbtest::Screen().dump();
+  }
 }
 
 TEST_F(ShellEntityTest, APendingCopyCodeQueuesTheBalanceCheck) {

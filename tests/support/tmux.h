@@ -1,6 +1,6 @@
 // Test helper for the few tests on the real terminal: a tmux server of the test's own (socket in
-// the test's tree) with one 80 x 25 pane running a command, its rows captured as text or with the
-// colours as escape sequences, and keys sent to it. Header only.
+// the test's tree) with one pane running a command (80 x 25 unless told), its rows captured as text
+// or with the colours as escape sequences, keys sent to it, and the pane resized. Header only.
 #pragma once
 
 #include <chrono>
@@ -42,10 +42,12 @@ bool WaitFor(Condition condition) {
 class TmuxPane {
  public:
   // command runs in the pane through the shell; keep single quotes out of it.
-  TmuxPane(const std::string& dir, const std::string& command) : socket_(dir + "/tmux.sock") {
+  TmuxPane(const std::string& dir, const std::string& command, int columns = 80, int rows = 25)
+      : socket_(dir + "/tmux.sock") {
     WriteHostFile(dir + "/tmux.conf",
                   "set -g default-terminal tmux-256color\nset -g escape-time 0\n");
-    Run("-f " + dir + "/tmux.conf new-session -d -x 80 -y 25 '" + command + "'");
+    Run("-f " + dir + "/tmux.conf new-session -d -x " + std::to_string(columns) + " -y " +
+        std::to_string(rows) + " '" + command + "'");
   }
   ~TmuxPane() { Run("kill-server"); }
   TmuxPane(const TmuxPane&) = delete;
@@ -65,11 +67,24 @@ class TmuxPane {
       rows.push_back(text.substr(start, end - start));
     return rows;
   }
+  // Whether a row of the pane holds text; WaitToShow polls for it as WaitFor does.
+  bool Shows(const std::string& text) const {
+    for (const std::string& row : Capture())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  bool WaitToShow(const std::string& text) const {
+    return WaitFor([&] { return Shows(text); });
+  }
   // A tmux format ("#{cursor_x}") of the pane.
   std::string Display(const std::string& format) const {
     std::string shown = Run("display -p '" + format + "'");
     if (!shown.empty() && shown.back() == '\n') shown.pop_back();
     return shown;
+  }
+  // Resizes the pane's window, as a user resizes the terminal.
+  void Resize(int columns, int rows) const {
+    Run("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
   }
   // Sends a key and waits longer than the console's Esc timeout, so that keys stay apart.
   void Send(const std::string& key) const {

@@ -74,10 +74,14 @@ TEST_F(SetupTest, ANameNotFoundPutsTheCursorOnCreateNew) {
        "Enter Enter " + Text("C:\\CLIENT\\") + " Enter " + Text("LEDGER.PRN") +
            " Enter Enter Enter Enter Enter Down Enter " + Text("NOFMT") + " Enter Enter",
        20, 20, "_NOFMT"},
-      {'M', "Enter Enter Enter Down Enter " + Text("NOMAP") + " Enter Enter", 13, 13, "_NOMAP"},
+      {'M',
+       "Enter " + Text("C:\\CLIENT\\") + " Enter " + Text("LEDGER.PRN") + " Enter Down Enter " +
+           Text("NOMAP") + " Enter Enter",
+       13, 13, "_NOMAP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.kind));
+    Install({});  // each case meets the screens of an installed workstation
     tbtest::RunResult run = Setup(std::string(1, c.kind), c.keys);
     ASSERT_EQ(run.exitCode, 124) << run.err;
     tbtest::Screen screen;

@@ -47,15 +47,15 @@ std::string NormalReference(const std::string& text) {
 }
 
 // Adds (or takes back) a leg's effect on its account: leg count and the year's adjustments.
-// A passed entry (mark "X") counts the leg but leaves the adjustments as they are.
-int UpdateLegAccount(ImportRun& run, const AdjustingLeg& leg, int year, LegEffect effect) {
+// A leg of a passed entry (mark "X") counts but leaves the adjustments as they are.
+int UpdateLegAccount(ImportRun& run, const AdjustingLeg& leg, int year, bool passed,
+                     LegEffect effect) {
   EntityMaster& m = *run.master;
   const PendingEntry& p = Pending(run, year);
   SetKey(m, "B", "A", leg.account);
   int found = FindOrNewMasterRecord(m);
   if (found < 0) return -1;
   int adjustField = year == 0 ? AccountField::AdjustCurrent : AccountField::AdjustPrior;
-  bool passed = p.mark == kPassedMark;
   double count = found == 1 ? MasterAmount(m, AccountField::LegCount) : 0;
   double adjustments = found == 1 && !passed ? MasterAmount(m, adjustField) : 0;
   if (found == 0 && effect == LegEffect::kAdd) {
@@ -83,24 +83,23 @@ int UpdateLegAccount(ImportRun& run, const AdjustingLeg& leg, int year, LegEffec
   return SaveRecord(m);
 }
 
-// Deletes the legs of the entry on file and takes their effect off the accounts.
+// Deletes the legs of the entry on file and takes their effect off the accounts. Done as the
+// entry that replaces it is written, so that one that is not written leaves it whole.
 int RemoveOldLegs(ImportRun& run, int year) {
   EntityMaster& m = *run.master;
-  PendingEntry& p = Pending(run, year);
+  const PendingEntry& p = Pending(run, year);
   for (;;) {
     SetKey(m, "C", YearLetter(year), p.reference);
     int deleted = ReadAndDelete(m, btr::kOpGetEqual);
     if (deleted < 0) return -1;
-    if (deleted == 0) break;
+    if (deleted == 0) return 0;
     if (MasterText(m, LegField::Kind) != "A") continue;
-    AdjustingLeg& scratch = p.legs[0];
-    scratch.account = MasterText(m, LegField::Account);
-    scratch.amount = MasterAmount(m, LegField::Amount);
-    p.mark = MasterText(m, LegField::Mark);
-    if (UpdateLegAccount(run, scratch, year, LegEffect::kRemove) != 0) return -1;
+    AdjustingLeg old;
+    old.account = MasterText(m, LegField::Account);
+    old.amount = MasterAmount(m, LegField::Amount);
+    bool passed = MasterText(m, LegField::Mark) == kPassedMark;
+    if (UpdateLegAccount(run, old, year, passed, LegEffect::kRemove) != 0) return -1;
   }
-  p.mark.clear();
-  return 0;
 }
 
 int WriteEntryHeader(ImportRun& run, int year) {
@@ -164,6 +163,17 @@ int AddAdjustingLeg(ImportRun& run, int year) {
   return 0;
 }
 
+// An entry whose debit or credit total grows past the balance limits cannot be stored: it is
+// refused whole, listed on the line that made it too large, and nothing of it is written. 0, or
+// -1 when the run stops.
+int CheckEntryTotals(ImportRun& run, PendingEntry& p) {
+  if (AmountInRange(*run.master, p.debitTotal) && AmountInRange(*run.master, p.creditTotal))
+    return 0;
+  p.refused = true;
+  std::string description = "AJE total too large or out of range for Ref #" + p.reference;
+  return ListAndAskContinue("ENTRY NOT IMPORTED: " + description, description);
+}
+
 int AddLegAmount(ImportRun& run, const std::string& text, int year, int legIndex, char mark) {
   PendingEntry& p = run.entries->year[year];
   AdjustingLeg& leg = p.legs[legIndex];
@@ -174,7 +184,7 @@ int AddLegAmount(ImportRun& run, const std::string& text, int year, int legIndex
   if (CheckAmountRange(*run.master, leg.amount, p.reference, "", 'C') != 0) return -1;
   if (leg.amount < 0) p.creditTotal += -leg.amount;
   if (leg.amount > 0) p.debitTotal += leg.amount;
-  return 0;
+  return CheckEntryTotals(run, p);
 }
 
 void EntryTypeCode(PendingEntry& p, const std::string& type) {
@@ -202,25 +212,21 @@ int ReferenceField(ImportRun& run, const std::string& text, int year) {
   std::string checked = reference;
   if (int result = ValidateField(*run.master, checked, "S", kReferenceWidth, "", run.upperCase))
     return result;
+  SetKey(*run.master, "H", YearLetter(year), reference);
+  int found = FindOrNewMasterRecord(*run.master);
+  if (found < 0) return -1;
+  bool overwrite = run.options->overwrite;
   if (EntryToWrite(run, year)) {
     if (int status = WriteAdjustingEntry(run, year)) return status;
   } else {
     ResetYear(run, year);
   }
   p.reference = reference;
-  p.skip = false;
   run.master->carry[year] = 0;
   e.legMark = ' ';
-  SetKey(*run.master, "H", YearLetter(year), reference);
-  int found = FindOrNewMasterRecord(*run.master);
-  if (found < 0) return -1;
-  if (found == 1 && !run.options->overwrite) {
-    p.skip = true;
-    return 0;
-  }
-  p.typeLetter = 'B';
-  p.typeCode = 1;
-  return found == 1 ? RemoveOldLegs(run, year) : 0;
+  p.skip = found == 1 && !overwrite;
+  p.replaces = found == 1 && overwrite;
+  return 0;
 }
 
 int SideOf(char mark) {
@@ -246,6 +252,29 @@ std::string LineReference(ImportRun& run, const std::vector<LineField>& fields, 
     if (field.target == LegField::Reference && field.yearIndex == year)
       return NormalReference(field.text);
   return Pending(run, year).reference;
+}
+
+// The header, the legs and the legs' effect on their accounts, after the old legs of an entry it
+// replaces have gone: 0 or -1.
+int WriteEntryRecords(ImportRun& run, int year) {
+  PendingEntry& p = Pending(run, year);
+  if (p.replaces && RemoveOldLegs(run, year) != 0) return -1;
+  if (int status = WriteEntryHeader(run, year)) return status;
+  bool zeroBalances = run.options->zeroBalances;
+  bool passed = p.mark == kPassedMark;
+  for (int i = 0; i <= p.legCount; ++i) {
+    const AdjustingLeg& leg = p.legs[i];
+    std::string kind = leg.kind.empty() ? "A" : leg.kind;
+    // A leg that is not written has no effect on its account either.
+    bool written = leg.amount != 0 || zeroBalances;
+    int result = 0;
+    if (kind == "A" && written) result = UpdateLegAccount(run, leg, year, passed, LegEffect::kAdd);
+    if (kind == "T") result = CheckYkc(*run.table, leg.account, p.reference);
+    if (result == -1) return -1;
+    if (!written || result != 0) continue;
+    if (WriteLeg(run, year, leg, kind) != 0) return -1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -279,7 +308,7 @@ int ImportAdjustingField(ImportRun& run, std::string& text) {
   if (run.target == LegField::Reference) return ReferenceField(run, text, year);
   PendingEntry& p = e.year[year];
   // Fields of a year whose entry has not begun (no reference yet) have nowhere to go.
-  if (p.reference.empty() || p.skip) return 0;
+  if (p.reference.empty() || p.skip || p.refused) return 0;
   switch (run.target) {
     case LegField::Account: {
       if (AddAdjustingLeg(run, year) != 0) return -1;
@@ -319,21 +348,9 @@ int ImportAdjustingField(ImportRun& run, std::string& text) {
 
 int WriteAdjustingEntry(ImportRun& run, int year) {
   PendingEntry& p = Pending(run, year);
-  if (p.legCount >= 0)
-    if (int status = WriteEntryHeader(run, year)) return status;
-  bool zeroBalances = run.options->zeroBalances;
-  for (int i = 0; i <= p.legCount; ++i) {
-    const AdjustingLeg& leg = p.legs[i];
-    std::string kind = leg.kind.empty() ? "A" : leg.kind;
-    // A leg that is not written has no effect on its account either.
-    bool written = leg.amount != 0 || zeroBalances;
-    int result = 0;
-    if (kind == "A" && written) result = UpdateLegAccount(run, leg, year, LegEffect::kAdd);
-    if (kind == "T") result = CheckYkc(*run.table, leg.account, p.reference);
-    if (result == -1) return -1;
-    if (!written || result != 0) continue;
-    if (WriteLeg(run, year, leg, kind) != 0) return -1;
-  }
+  // An entry without legs, and one refused for its totals, has nothing to write.
+  if (p.legCount >= 0 && !p.refused)
+    if (int status = WriteEntryRecords(run, year)) return status;
   ResetYear(run, year);
   return 0;
 }

@@ -28,8 +28,10 @@ struct PendingEntry {
   std::string mark;
   double debitTotal = 0, creditTotal = 0;
   std::string description;
-  int refusedLegs = 0;  // legs refused because the entry was full
-  bool skip = false;    // the entry exists and is not to be overwritten: its fields are ignored
+  int refusedLegs = 0;    // legs refused because the entry was full
+  bool skip = false;      // the entry exists and is not to be overwritten: its fields are ignored
+  bool replaces = false;  // the entry is on file: its old legs go when the new one is written
+  bool refused = false;   // its totals grew past the limits: nothing of it is written
 };
 
 class AdjustingEntries {

@@ -331,17 +331,20 @@ int CheckAmountRange(EntityMaster& master, double& amount, const std::string& te
     }
     std::string description = Described(k, "too large or out of range for ", text);
     amount = 0;
-    if (ListingLine(TheListing(), "LINE NOT IMPORTED: " + description, "", 1) != 0) return -1;
-    return AskContinue(description) ? 0 : Aborted();
+    return ListAndAskContinue("LINE NOT IMPORTED: " + description, description);
   }
   if ((amount > master.maxExport || amount < master.minExport) && message.empty() &&
       !master.exportAnswered) {
     std::string description = Described(k, "too large to export for ", text);
-    if (ListingLine(TheListing(), description, "", 1) != 0) return -1;
-    if (!AskContinue("Some Amounts are too large to export")) return Aborted();
+    if (ListAndAskContinue(description, "Some Amounts are too large to export") != 0) return -1;
     master.exportAnswered = 1;
   }
   return 0;
+}
+
+int ListAndAskContinue(const std::string& entry, const std::string& question) {
+  if (ListingLine(TheListing(), entry, "", 1) != 0) return -1;
+  return AskContinue(question) ? 0 : Aborted();
 }
 
 bool AmountInRange(const EntityMaster& master, double amount) {

@@ -111,6 +111,10 @@ void SetNameText(EntityMaster& master, int n, const std::string& text);
 // out of range becomes 0.
 int CheckAmountRange(EntityMaster& master, double& amount, const std::string& text,
                      const std::string& message, char kind = 0);
+// Writes the tagged listing entry and asks the question (Cancel, Continue): 0 Continue; -1 when
+// the entry could not be written, or after Cancel, which the tagged " Program Aborted " line
+// follows.
+int ListAndAskContinue(const std::string& entry, const std::string& question);
 // Whether an amount lies within the entity's balance limits.
 bool AmountInRange(const EntityMaster& master, double amount);
 // CheckAmountRange for an amount a line brings: 0 it may be imported, 1 it is out of range and the

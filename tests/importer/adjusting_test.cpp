@@ -31,6 +31,11 @@ std::string Line(const EntryLine& e) {
                   {80, e.passed}});
 }
 
+// The listing's heading of a client line.
+std::string Heading(int number, const EntryLine& e) {
+  return "Line #" + std::to_string(number) + ":  " + Line(e).substr(0, 77);
+}
+
 struct Leg {
   std::string account, kind, typeCode;
   double amount;
@@ -61,6 +66,16 @@ class AdjustingTest : public ImportTest {
   }
   static std::string Trimmed(std::string text) {
     return text.erase(text.find_last_not_of(' ') + 1);
+  }
+  // The current-year adjustments and leg counts of the accounts 1000, 2000, ... in turn.
+  void ExpectAccounts(const std::vector<double>& adjustments,
+                      const std::vector<double>& legCounts) {
+    for (std::size_t i = 0; i < adjustments.size(); ++i) {
+      std::string number = std::to_string(1000 * (i + 1));
+      Account account = AccountOf(number);
+      EXPECT_DOUBLE_EQ(account.adjustCurrent, adjustments[i]) << number;
+      EXPECT_DOUBLE_EQ(account.legs, legCounts[i]) << number;
+    }
   }
   static std::string Key(const std::string& kind, const std::string& reference) {
     std::string key = kind + reference;
@@ -268,6 +283,67 @@ TEST_F(AdjustingTest, ALegAccountThatMayBeCutByItsColumnsIsListed) {
   EXPECT_TRUE(ListingHas("* * Account 1234567890 may continue past column 41")) << Listing();
   EXPECT_DOUBLE_EQ(AccountOf("1234567890").adjustCurrent, 10) << "the leg is still imported";
   EXPECT_FALSE(ListingHas("Line #2:  "));
+}
+
+TEST_F(AdjustingTest, AnEntryWhoseTotalsGrowTooLargeIsNotImportedAtAll) {
+  // Each leg is within the limits (a credit's are ten times narrower); entry 1's debits pass
+  // them on line 3. Entry 2 follows.
+  const std::vector<EntryLine> lines = {{"1", "Too large", "1000", "", "6000000000", ""},
+                                        {"1", "", "", "2000", "", "900000000"},
+                                        {"1", "", "3000", "", "6000000000", ""},
+                                        {"1", "", "", "4000", "", "900000000"},
+                                        {"2", "Next", "5000", "6000", "10.00", "10.00"}};
+  const std::string toExport = "* * AJE amount too large to export for Ref #000001";
+  const std::string refused =
+      "* * ENTRY NOT IMPORTED: AJE total too large or out of range for Ref #000001";
+  struct Case {
+    const char* name;
+    bool onFile;  // entry 1 as kAccrual imports it, replaced with the overwrite option
+    std::string keys;
+    std::vector<std::string> listing;
+    std::vector<double> adjustments;  // accounts 1000 to 6000
+  };
+  const std::vector<Case> cases = {
+      {"a new entry",
+       false,
+       "Tab Enter Tab Enter",  // Continue on the export question and on the refused entry
+       {Heading(1, lines[0]), toExport, Heading(3, lines[2]), refused},
+       {0, 0, 0, 0, 10, -10}},
+      {"an entry on file that it would replace",
+       true,
+       "Tab Enter Tab Enter",
+       {Heading(1, lines[0]), toExport, Heading(3, lines[2]), refused},
+       {100, -60, -40, 0, 10, -10}},
+      {"Cancel",
+       false,
+       "Tab Enter Enter",
+       {Heading(1, lines[0]), toExport, Heading(3, lines[2]), refused, "* *  Program Aborted "},
+       {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity entity;
+    entity.accounts = {{"1000"}, {"2000"}, {"3000"}, {"4000"}, {"5000"}, {"6000"}};
+    CreateEntity(entity);
+    if (c.onFile) Run(kAccrual);
+    Run(lines, c.onFile, kEntryFormat, c.keys);
+
+    EXPECT_EQ(ListingEntries(), c.listing);
+    std::vector<Leg> legs = Legs(Key("CC", "000001"));
+    std::string header = EntityRecord(Key("HC", "000001"));
+    if (c.onFile) {
+      EXPECT_EQ(Trimmed(Text(header, 21, 35)), "Year-end accrual") << "the entry on file stays";
+      EXPECT_DOUBLE_EQ(Unpacked(header, 70), 100.00);
+      EXPECT_EQ(legs.size(), 3u);
+    } else {
+      EXPECT_TRUE(header.empty());
+      EXPECT_TRUE(legs.empty());
+    }
+    std::vector<double> legCounts;  // one leg for each account an entry reached
+    for (double adjustment : c.adjustments) legCounts.push_back(adjustment != 0 ? 1 : 0);
+    ExpectAccounts(c.adjustments, legCounts);
+    EXPECT_EQ(EntityRecord(Key("HC", "000002")).empty(), c.adjustments[4] == 0);
+  }
 }
 
 TEST_F(AdjustingTest, EachYearCountsItsOwnRefusedLegs) {

@@ -333,6 +333,21 @@ std::vector<std::string> ImportTest::ListingLines() {
   return lines;
 }
 
+std::vector<std::string> ImportTest::ListingEntries() {
+  constexpr std::size_t kPageHeaderLines = 6;
+  std::vector<std::string> lines = ListingLines(), entries;
+  std::size_t i = 0;
+  while (i < lines.size()) {
+    if (i == 0 || lines[i] == "\f") {  // a page begins: its header, after the form feed
+      i += lines[i] == "\f" ? 1 + kPageHeaderLines : kPageHeaderLines;
+      continue;
+    }
+    if (!lines[i].empty()) entries.push_back(lines[i]);
+    ++i;
+  }
+  return entries;
+}
+
 bool ImportTest::ListingHas(const std::string& text) {
   return Listing().find(text) != std::string::npos;
 }

@@ -95,6 +95,8 @@ class ImportTest : public ::testing::Test {
   std::string MiscRecord();
   std::string Listing();
   std::vector<std::string> ListingLines();
+  // The listing's entries: its lines without the pages' headers, empty lines and form feeds.
+  std::vector<std::string> ListingEntries();
   bool ListingHas(const std::string& text);
 
   tbtest::DosTree tree;

@@ -102,17 +102,16 @@ void StoreNewTotals(ImportRun& run, EntityMaster& m, bool& currentTooLarge, bool
                     run.priorCredits, priorTooLarge);
 }
 
-// A line whose account an earlier line of the file imported: the tagged entry prefix + "Account
-// ... also on line N" + suffix. 0, or -1 when it could not be written and the user cancelled.
-int NoteRepeatedAccount(ImportRun& run, const std::string& account, const std::string& prefix,
-                        const std::string& suffix) {
-  auto earlier = run.accountLines.find(account);
-  if (earlier == run.accountLines.end() || earlier->second == run.lineNumber) return 0;
-  return ListingLine(
-      TheListing(),
-      prefix + "Account " + account + " also on line " + std::to_string(earlier->second) + suffix,
-      "", 1);
+// A line whose account or translate key an earlier line of the file imported: the tagged entry
+// prefix + what + code + " also on line N" + suffix. 0, or -1 when it could not be written and the
+// user cancelled.
+int NoteRepeatedCode(ImportRun& run, const std::string& what, const std::string& code,
+                     const std::string& prefix, const std::string& suffix) {
+  long earlier = EarlierLine(run.importedLines, code, run.lineNumber);
+  return earlier == 0 ? 0 : ListRepeatedCode(prefix, what, code, earlier, suffix);
 }
+
+constexpr char kReplacesEarlier[] = ": its values replace that line's";
 
 }  // namespace
 
@@ -127,7 +126,8 @@ int ImportAccountField(ImportRun& run, std::string& text) {
       if (found < 0) return -1;
       if (found == 0 || run.options->overwrite) return 0;
       // An account on file is kept; one that an earlier line of this file brought says so.
-      return NoteRepeatedAccount(run, Trim(text), "LINE NOT IMPORTED: ", "") == -1 ? -1 : 1;
+      return NoteRepeatedCode(run, "Account ", Trim(text), "LINE NOT IMPORTED: ", "") == -1 ? -1
+                                                                                            : 1;
     }
     case AccountField::Description:
       SetMasterText(m, AccountField::Description, text);
@@ -204,7 +204,7 @@ int SaveAccountLine(ImportRun& run) {
     m.carry[1] = carry[1];
     return checked == -1 ? -1 : 0;
   }
-  if (NoteRepeatedAccount(run, account, "", ": its values replace that line's") == -1) return -1;
+  if (NoteRepeatedCode(run, "Account ", account, "", kReplacesEarlier) == -1) return -1;
   WriteAltCodes(run);
   bool found = m.foundCount != 0;
   double oldCurrent = found ? MasterAmount(m, AccountField::BalanceCurrent) : 0;
@@ -217,7 +217,7 @@ int SaveAccountLine(ImportRun& run) {
   if (writePrior) PutMasterAmount(m, prior, AccountField::BalancePrior);
   int saved = SaveRecord(m);
   if (saved != 0) return saved;
-  if (run.kind == 'B') run.accountLines[account] = run.lineNumber;
+  if (run.kind == 'B') run.importedLines[account] = run.lineNumber;
   if (writeCurrent) SplitBalanceChange(run, current, oldCurrent, 0);
   if (writePrior) SplitBalanceChange(run, prior, oldPrior, 1);
   return 0;
@@ -254,7 +254,15 @@ int ImportMapField(ImportRun& run, std::string& text) {
 }
 
 int SaveMapEntry(ImportRun& run) {
-  return SaveRecord(*run.map);
+  YkcMapFile& map = *run.map;
+  // The map entry's translate key, from its key "KF" + key.
+  std::string key = Trim(map.key.substr(2, TargetFieldWidth('D', MapField::Key)));
+  // A map entry on file is updated, so the later line of a key that two lines bring replaces the
+  // earlier one's.
+  if (NoteRepeatedCode(run, "Translate Key ", key, "", kReplacesEarlier) == -1) return -1;
+  int saved = SaveRecord(map);
+  if (saved == 0) run.importedLines[key] = run.lineNumber;
+  return saved;
 }
 
 int FinishImport(ImportRun& run) {

@@ -329,6 +329,18 @@ int NoteCodesPastTheirColumns(ImportRun& run, const std::vector<LineField>& fiel
   return 0;
 }
 
+long EarlierLine(const ImportedLines& imported, const std::string& code, long currentLine) {
+  auto earlier = imported.find(code);
+  if (earlier == imported.end() || earlier->second == currentLine) return 0;
+  return earlier->second;
+}
+
+int ListRepeatedCode(const std::string& prefix, const std::string& what, const std::string& code,
+                     long earlier, const std::string& suffix) {
+  std::string text = prefix + what + code + " also on line " + std::to_string(earlier) + suffix;
+  return ListingLine(TheListing(), text, "", 1) == -1 ? -1 : 0;
+}
+
 bool RequiredRule(const ImportRun& run, int rule) {
   switch (run.kind) {
     case 'B':

@@ -16,6 +16,10 @@ class AccountTotals;
 class AdjustingEntries;
 class DirectSourceFile;
 
+// Codes (accounts, translate keys, references) and the line of the client file that imported each
+// in this run.
+using ImportedLines = std::map<std::string, long>;
+
 // The options record as the engine uses it (the whole options file).
 class ImportOptions : public TextInput {
  public:
@@ -90,7 +94,7 @@ class ImportRun : public TextInput {
   double currentDebits = 0, currentCredits = 0, priorDebits = 0, priorCredits = 0;
   bool mapFlag = false;
   bool upperCase = false;
-  std::map<std::string, long> accountLines;  // account -> the line that imported it in this run
+  ImportedLines importedLines;  // accounts (kind B) or translate keys (kind D) of this run
 };
 
 // A field of the current line that passed its check, with what its rule says about it.
@@ -116,6 +120,13 @@ int NextImportLine(ImportRun& run);
 // may be cut by them: listed, the line still imported. 0, or -1 when the listing could not be
 // written and the user cancelled.
 int NoteCodesPastTheirColumns(ImportRun& run, const std::vector<LineField>& fields);
+// The line before the current one that imported the code in this run; 0 none.
+long EarlierLine(const ImportedLines& imported, const std::string& code, long currentLine);
+// A line whose code an earlier line imported: the tagged entry prefix + what + code + " also on
+// line " + the earlier line + suffix. 0, or -1 when it could not be written and the user
+// cancelled.
+int ListRepeatedCode(const std::string& prefix, const std::string& what, const std::string& code,
+                     long earlier, const std::string& suffix);
 // Whether rule i must give a field for the line to be imported.
 bool RequiredRule(const ImportRun& run, int rule);
 // The rule table cell of rule i.

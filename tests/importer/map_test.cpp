@@ -51,6 +51,37 @@ TEST_F(MapTest, MapImportCreatesAndUpdatesEntries) {
   EXPECT_EQ(Text(MiscRecord(), 35, 1), " ");
 }
 
+TEST_F(MapTest, ATranslateKeyAnEarlierLineImportedIsListed) {
+  // A map entry on file is updated with or without the overwrite option, so the later line of a
+  // key that two lines bring replaces the earlier one's either way.
+  const std::vector<std::string> lines = {Columns({{1, "1000"}, {12, "00200"}, {20, "005"}}),
+                                          Columns({{1, "2000"}, {12, "00300"}, {20, "006"}}),
+                                          Columns({{1, "1000"}, {12, "00100"}, {20, "000"}})};
+  for (bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite ? "overwrite" : "no overwrite");
+    CreateEntity({});
+    CreateMap({});
+    Options options;
+    options.kind = kKindMap;
+    options.mapName = kMapName;
+    options.overwrite = overwrite;
+    WriteOptions(options);
+    WriteFormat(kKindMap, 'F', {{1, 1, 10, 0, 0}, {2, 12, 18, 0, 0}, {3, 20, 22, 0, 0}});
+    WriteClient(lines);
+    ASSERT_EQ(Import().exitCode, 0);
+
+    EXPECT_EQ(ListingEntries(),
+              (std::vector<std::string>{
+                  "Line #3:  " + lines[2],
+                  "* * Translate Key 000000000001000 also on line 1: its values replace that "
+                  "line's"}));
+    std::vector<std::string> map = Records(kMapFile);
+    EXPECT_EQ(Text(MapEntry(map, "000000000001000"), 21, 8), "00100005")
+        << "line 3's YKC; its alt code 000 keeps line 1's";
+    EXPECT_EQ(Text(MapEntry(map, "000000000002000"), 21, 8), "00300006");
+  }
+}
+
 TEST_F(MapTest, AccountImportTranslatesKeysThroughTheMap) {
   Entity entity;
   CreateEntity(entity);

@@ -199,14 +199,21 @@ bool EntryToWrite(ImportRun& run, int year) {
   return run.nonzeroAmounts[year] > 0 || run.options->zeroBalances;
 }
 
+// A line of an entry whose reference an entry this run imported had, which is not to be
+// overwritten: listed as not imported. 0, or -1 when the run stops.
+int ListRepeatedReference(const PendingEntry& p) {
+  if (!p.skip || p.repeatOf == 0) return 0;
+  return ListRepeatedCode("LINE NOT IMPORTED: ", "Reference ", p.reference, p.repeatOf, "");
+}
+
 // A reference field: the line continues the entry being collected or begins a new one.
 int ReferenceField(ImportRun& run, const std::string& text, int year) {
   AdjustingEntries& e = *run.entries;
   PendingEntry& p = e.year[year];
   std::string reference = NormalReference(text);
   // An entry on file that is not to be overwritten keeps its lines out (its year's fields are
-  // ignored); the line's other year goes on.
-  if (!p.reference.empty() && reference == p.reference) return 0;
+  // ignored, and listed when this run imported it); the line's other year goes on.
+  if (!p.reference.empty() && reference == p.reference) return ListRepeatedReference(p);
   ShowImportStatus(run.statusWindow, "        Ref #: ", reference);
   e.newEntry = true;
   std::string checked = reference;
@@ -215,16 +222,25 @@ int ReferenceField(ImportRun& run, const std::string& text, int year) {
   SetKey(*run.master, "H", YearLetter(year), reference);
   int found = FindOrNewMasterRecord(*run.master);
   if (found < 0) return -1;
+  // An entry this run imported comes back: said before the entry being collected is written, so
+  // that the entry gets this line's heading in the listing.
+  long earlier = found == 1 ? EarlierLine(e.entryLines[year], reference, run.lineNumber) : 0;
   bool overwrite = run.options->overwrite;
+  if (earlier != 0 &&
+      ListRepeatedCode(overwrite ? "" : "LINE NOT IMPORTED: ", "Reference ", reference, earlier,
+                       overwrite ? ": its entry replaces that line's" : "") != 0)
+    return -1;
   if (EntryToWrite(run, year)) {
     if (int status = WriteAdjustingEntry(run, year)) return status;
   } else {
     ResetYear(run, year);
   }
   p.reference = reference;
+  p.firstLine = run.lineNumber;
   run.master->carry[year] = 0;
   e.legMark = ' ';
   p.skip = found == 1 && !overwrite;
+  p.repeatOf = p.skip ? earlier : 0;
   p.replaces = found == 1 && overwrite;
   return 0;
 }
@@ -274,6 +290,7 @@ int WriteEntryRecords(ImportRun& run, int year) {
     if (!written || result != 0) continue;
     if (WriteLeg(run, year, leg, kind) != 0) return -1;
   }
+  run.entries->entryLines[year][p.reference] = p.firstLine;
   return 0;
 }
 

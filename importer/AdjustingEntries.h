@@ -3,6 +3,7 @@
 // account). An existing entry can be replaced, its old legs' effect on the accounts reversed.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct PendingEntry {
   std::string description;
   int refusedLegs = 0;    // legs refused because the entry was full
   bool skip = false;      // the entry exists and is not to be overwritten: its fields are ignored
+  long repeatOf = 0;      // skipped as an entry this run imported: the line that began that one
+  long firstLine = 0;     // the line of the client file that began the entry
   bool replaces = false;  // the entry is on file: its old legs go when the new one is written
   bool refused = false;   // its totals grew past the limits: nothing of it is written
 };
@@ -49,6 +52,8 @@ class AdjustingEntries {
   // The leg the debit (0) and the credit (1) account of each year began on the current line:
   // -1 none, kRefusedLeg when the entry refused it.
   int lineLeg[2][2] = {{-1, -1}, {-1, -1}};
+  // Each year's references of the entries this run wrote, with the line that began each.
+  std::map<std::string, long> entryLines[2];
 };
 
 inline constexpr int kRefusedLeg = -2;

@@ -346,6 +346,61 @@ TEST_F(AdjustingTest, AnEntryWhoseTotalsGrowTooLargeIsNotImportedAtAll) {
   }
 }
 
+TEST_F(AdjustingTest, AReferenceAnEarlierEntryOfTheFileHadIsListed) {
+  // Entry 1, entry 2, then entry 1 again. Entry 2 is out of balance: its plain entry, written as
+  // line 4 ends it, comes after line 4's own.
+  const std::vector<EntryLine> lines = {{"1", "First", "1000", "", "100.00", ""},
+                                        {"1", "", "", "2000", "", "100.00"},
+                                        {"2", "Second", "1000", "2000", "5.00", "4.00"},
+                                        {"1", "Again", "1000", "", "30.00", ""},
+                                        {"1", "", "", "3000", "", "30.00"}};
+  const std::string unbalanced =
+      "* * Ref #000002: Current Adjustment amount is out of balance by $1.00";
+  struct Case {
+    bool overwrite;
+    std::vector<std::string> listing;
+    std::string description;
+    std::vector<std::pair<std::string, double>> legs;  // entry 1's legs: account and amount
+    std::vector<double> adjustments, legCounts;        // accounts 1000, 2000, 3000
+  };
+  const std::vector<Case> cases = {
+      {true,
+       {Heading(4, lines[3]), "* * Reference 000001 also on line 1: its entry replaces that line's",
+        unbalanced},
+       "Again",
+       {{"1000", 30}, {"3000", -30}},
+       {35, -4, -30},
+       {2, 1, 1}},
+      {false,
+       {Heading(4, lines[3]), "* * LINE NOT IMPORTED: Reference 000001 also on line 1", unbalanced,
+        Heading(5, lines[4]), "* * LINE NOT IMPORTED: Reference 000001 also on line 1"},
+       "First",
+       {{"1000", 100}, {"2000", -100}},
+       {105, -104, 0},
+       {2, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.overwrite ? "overwrite" : "no overwrite");
+    Entity entity;
+    entity.accounts = {{"1000"}, {"2000"}, {"3000"}};
+    CreateEntity(entity);
+    Run(lines, c.overwrite);
+
+    EXPECT_EQ(ListingEntries(), c.listing);
+    std::string header = EntityRecord(Key("HC", "000001"));
+    EXPECT_EQ(Trimmed(Text(header, 21, 35)), c.description);
+    EXPECT_DOUBLE_EQ(Unpacked(header, 70), c.legs[0].second);
+    std::vector<Leg> legs = Legs(Key("CC", "000001"));
+    ASSERT_EQ(legs.size(), c.legs.size());
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+      EXPECT_EQ(legs[i].account, c.legs[i].first);
+      EXPECT_DOUBLE_EQ(legs[i].amount, c.legs[i].second);
+    }
+    ExpectAccounts(c.adjustments, c.legCounts);
+    EXPECT_EQ(Legs(Key("CC", "000002")).size(), 2u);
+  }
+}
+
 TEST_F(AdjustingTest, EachYearCountsItsOwnRefusedLegs) {
   // References 1-6 (current) and 8-13 (prior), debit accounts 15-24 and 26-35, debit amounts
   // 37-46 and 48-57.

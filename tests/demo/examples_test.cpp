@@ -71,7 +71,7 @@ struct ExampleFile {
 };
 
 const std::vector<ExampleFile> kExampleFiles = {
-    {"README.md", {}, {"Workstation 01 is set up.", "Entity: C:KETTLE 47-2839156"}},
+    {"README.md", {}, {"Workstation 99 is set up.", "Entity: C:KETTLE 47-2839156"}},
     {"docs/running.md", {}, {"tools:             "}},
     {"docs/record-manager.md", {}, {"key 5 17 string duplicates modifiable\n# records 8"}},
     {"docs/installation.md", {{"TB_KEYS", "/docs/install.keys"}}, {"FILES=20", "REBOOT.VOR"}},

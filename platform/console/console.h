@@ -280,9 +280,9 @@ struct ScreenImage {
 };
 // 0 and the image, or an errno value when the workstation has no video memory yet.
 int ReadScreenImage(std::string_view wsid, ScreenImage& image);
-// Blanks a workstation's screen as a mode set does (its mode kept), without starting a back end:
-// the start loop's "CLS" before the first program. 0, or an errno value when the video memory
-// cannot be made.
+// Blanks a workstation's screen as a workstation's start does, in the rows of TB_ROWS and the
+// start mode of the adapter (TB_ADAPTER), without starting a back end: the start loop's "CLS"
+// before the first program. 0, or an errno value when the video memory cannot be made.
 int ClearScreenImage(std::string_view wsid);
 
 // ---- Character set ----------------------------------------------------------------------------

@@ -56,7 +56,11 @@ void InitialiseState(SharedState& s) {
   std::memcpy(s.magic, kStateMagic, sizeof s.magic);
   s.size = sizeof s;
   s.rows = static_cast<uint8_t>(RowsFromEnvironment());
-  ResetForMode(s, DisplayAdapterKind() == Adapter::kMda ? 7 : 3);
+  ResetForMode(s, StartMode());
+}
+
+int StartMode() {
+  return DisplayAdapterKind() == Adapter::kMda ? 7 : 3;
 }
 
 namespace {
@@ -179,7 +183,7 @@ int ClearScreenImage(std::string_view wsid) {
   detail::SharedState* s = detail::MapState(wsid, true, &error);
   if (!s) return error ? error : ENOENT;
   s->rows = static_cast<uint8_t>(detail::RowsFromEnvironment());
-  detail::ResetForMode(*s, s->mode);
+  detail::ResetForMode(*s, detail::StartMode());
   ::munmap(s, sizeof(detail::SharedState));
   return 0;
 }

@@ -55,8 +55,10 @@ struct SharedState {
 SharedState& State();
 // Maps the state without starting a back end (Init uses it; so do readers).
 SharedState* MapState(std::string_view wsid, bool create, int* error);
-// A blank state: 25 rows (or TB_ROWS), mode 3 (7 on a monochrome adapter).
+// A blank state: 25 rows (or TB_ROWS), in the adapter's start mode.
 void InitialiseState(SharedState& s);
+// The mode the adapter starts in: 7 on a monochrome adapter (TB_ADAPTER=mda), else 3.
+int StartMode();
 // Resets the BIOS state for a mode: blank pages, homed cursors, default shape.
 void ResetForMode(SharedState& s, int mode);
 

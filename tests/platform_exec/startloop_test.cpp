@@ -30,6 +30,16 @@ TEST_F(ExecTest, StartLoopTakesWorkstationAndProgramDirectory) {
   EXPECT_EQ(setup.out, tree.driveDir('C') + "/NEW/PROGS\n");
 }
 
+TEST_F(ExecTest, EachRunStartsInTheModeOfTheAdapterTheBiosAnswersAs) {
+  // The cursor-home utility as the shell: its exit code is the video mode it found.
+  tree.installProgram("curhome", "C:\\TB\\KVSYMENU.EXE");
+  for (const char* adapter : {"", "mda", "vga", "mda", "cga"}) {
+    tree.setEnv("TB_ADAPTER", adapter);
+    EXPECT_EQ(tree.run("tallybook").exitCode, std::string(adapter) == "mda" ? 7 : 3) << adapter;
+  }
+  tree.setEnv("TB_ADAPTER", "");
+}
+
 TEST_F(ExecTest, BadDriveMapStopsBeforeAnythingIsMade) {
   const std::string missing = tree.root() + "/nowhere";
   struct Case {

@@ -138,8 +138,22 @@ enum class PathUse {
 int HostPath(std::string_view dosPath, PathUse use, std::string& hostPath);
 
 // Suffixes of the record manager's side files; a delete or rename of a file takes them along,
-// and directory search never shows them.
-inline constexpr const char* kSideFileSuffixes[] = {"-wal", "-shm", "-journal", "-lck"};
+// and directory search never shows them. "-new" holds the new contents of a replacement that a
+// killed process left half done (see TakeInUseLock).
+inline constexpr const char* kSideFileSuffixes[] = {"-wal", "-shm", "-journal", "-lck", "-new"};
+
+// The in-use lock of a file: byte 0 of its side file host path + "-lck". Every record-manager
+// open holds it shared (an exclusive open exclusively) for as long as it is open; deleting,
+// renaming or replacing the file through the DOS services holds it exclusively for that moment,
+// so that none of them is ever done under an open anywhere. Taking it finishes first a
+// replacement that a killed process left half done. Returns 0 with fd set, kInUseLockedOut when
+// another holder keeps it out (after waiting about 20 ms for one that is just closing), or an
+// errno value.
+inline constexpr int kInUseByte = 0;
+inline constexpr int kInUseLockedOut = -1;
+int TakeInUseLock(const std::string& hostPath, bool exclusive, int& fd);
+// Gives the lock up; the side file is removed when no other process holds it. fd becomes -1.
+void ReleaseInUseLock(int& fd, const std::string& hostPath);
 
 // ---- Directory search -------------------------------------------------------------------------
 enum Attribute : uint8_t {
@@ -169,6 +183,9 @@ int FindFiles(std::string_view mask, uint8_t attributeMask, std::vector<DirEntry
 bool MaskMatches(std::string_view mask, std::string_view name);
 
 // ---- Whole-file operations --------------------------------------------------------------------
+// A file that another process holds open (a DOS open, or a record-manager open) is neither
+// deleted nor renamed nor replaced: 75 with the sharing violation (DOS error 32), as DOS with
+// sharing loaded refuses it. One open in this process: 55.
 int DeleteFile(std::string_view dosPath);  // KILL; wildcards allowed, 53 when nothing matches
 int RenameFile(std::string_view from, std::string_view to);  // NAME; 58 when `to` exists
 int MakeDir(std::string_view dosPath);                       // MKDIR; 75 when it exists
@@ -182,10 +199,15 @@ int GetFileDateTime(std::string_view dosPath, uint16_t& date, uint16_t& time);
 int SetFileDateTime(std::string_view dosPath, uint16_t date, uint16_t time);
 
 // Copies a file in chunks of chunkSize bytes (0 = 4096), creating or replacing the destination,
-// and gives it the source's date and time. A copy that fails half-way (disk full 61, ...) deletes
-// the destination. A destination that is the source itself is refused (75), as copying would
-// empty it. stage: 1 the source could not be opened, 2 it was (done, or the destination failed).
-// Returns 0 or the run-time error number; LastDosError tells the DOS error.
+// and gives it the source's date and time. The copy is written to a hidden file beside the
+// destination, flushed, and put in the destination's place at once, so that a copy that fails
+// (disk full 61, ...) or is killed at any moment leaves the old destination whole (or none, when
+// there was none); what a killed copy left aside goes at the next copy into that directory. A
+// destination that is the source itself, a directory or a read-only file is refused (75), as is
+// one held open elsewhere (75, sharing violation; 55 when open in this process); a replaced
+// record-manager file loses the old contents' side files with them. stage: 1 the source could not
+// be opened, 2 it was (done, or the destination failed). Returns 0 or the run-time error number;
+// LastDosError tells the DOS error.
 int CopyFile(std::string_view source, std::string_view destination, size_t chunkSize = 0,
              int* stage = nullptr);
 

@@ -25,11 +25,12 @@ constexpr int kMaxFileNumber = 255;
 constexpr char kCtrlZ = 0x1A;
 constexpr size_t kReadChunk = 65536;
 
-// Sharing modes are kept as shared locks on marker bytes far beyond any data; byte locks of the
-// program (LOCK) lie in the data range. A lock held by another open file description is what
-// another process (or another open of this one) sees.
-constexpr off_t kMarkerBase = off_t(1) << 62;
-enum Marker : off_t { kReading = 0, kWriting = 1, kDenyingRead = 2, kDenyingWrite = 3 };
+using detail::kDenyingRead;
+using detail::kDenyingWrite;
+using detail::kMarkerBase;
+using detail::kReading;
+using detail::kWriting;
+using detail::Marker;
 
 bool Readable(Access a) {
   return a == Access::kRead || a == Access::kReadWrite;
@@ -242,6 +243,13 @@ class OpenFile {
   }
 
   long nextPosition() const { return mode_ == kModeRandom ? lastRecord_ + 1 : pos_ + 1; }
+
+  int modified(struct timespec& when) const {
+    struct stat st;
+    if (fstat(fd_, &st) != 0) return FailErrno(errno);
+    when = st.st_mtim;
+    return 0;
+  }
 
   int length(long& length) const {
     struct stat st;
@@ -604,11 +612,31 @@ int UnlockRange(int fileNumber, long offset, long length) {
 
 namespace {
 
-// Removes the record manager's side files of a file whose contents are being replaced.
-void RemoveSideFiles(const std::string& dosPath) {
-  std::string host;
-  if (HostPath(dosPath, PathUse::kExisting, host) != 0) return;
-  for (const char* suffix : kSideFileSuffixes) unlink((host + suffix).c_str());
+// Where a copy puts its file: the host path of the destination, and whether it exists (with its
+// host attributes). A directory, a read-only file or the source itself is refused (75), a
+// destination open in this process too (55).
+int CopyTarget(std::string_view destination, const OpenFile& source, std::string& target,
+               struct stat& old, bool& exists) {
+  detail::DosPath path;
+  int rc = detail::ParseDosPath(destination, false, path);
+  if (rc != 0) return rc;
+  if (path.wildcard) return Fail(Failure::kBadName);
+  std::string dir;
+  rc = detail::LocateDirectory(path, true, false, dir);
+  if (rc != 0) return rc;
+  if (path.parts.empty()) return Fail(Failure::kAccessDenied);
+  std::string entry = detail::FindHostEntry(dir, path.parts.back());
+  target = dir + "/" + (entry.empty() ? path.parts.back() : entry);
+  exists = !entry.empty() && stat(target.c_str(), &old) == 0;
+  if (!exists) return 0;
+  if (S_ISDIR(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return Fail(Failure::kAccessDenied);
+  if (source.sameFile(old)) return Fail(Failure::kAccessDenied);  // it would empty the source
+  if (detail::OpenInThisProcess(old)) return kFileAlreadyOpen;
+  return 0;
+}
+
+std::string HostDirectoryOf(const std::string& host) {
+  return host.substr(0, host.rfind('/'));
 }
 
 }  // namespace
@@ -619,37 +647,26 @@ int CopyFile(std::string_view source, std::string_view destination, size_t chunk
   int rc = from.open(source, kModeBinary, Access::kRead, Share::kCompatible, 0);
   if (rc != 0) return rc;
   if (stage) *stage = 2;
-  uint16_t date = 0, time = 0;
-  rc = GetFileDateTime(from.fullName(), date, time);
+  struct timespec modified = {};
+  rc = from.modified(modified);
+  std::string target;
+  struct stat old = {};
+  bool exists = false;
+  if (rc == 0) rc = CopyTarget(destination, from, target, old, exists);
   if (rc != 0) return rc;
-  long length = 0;
-  rc = from.length(length);
-  if (rc != 0) return rc;
-  std::string to;
-  {
-    OpenFile out;
-    rc = out.open(destination, kModeBinary, Access::kWrite, Share::kCompatible, 0);
-    if (rc != 0) return rc;
-    if (out.sameFileAs(from)) return Fail(Failure::kAccessDenied);  // it would empty the source
-    to = out.fullName();
-    rc = out.truncate(0);
-    RemoveSideFiles(to);  // stale side files of a record-manager file must not meet the copy
-    std::vector<char> buffer(chunkSize ? chunkSize : 4096);
-    for (long done = 0; rc == 0 && done < length;) {
-      size_t got = 0;
-      rc = from.getBytes(done + 1, buffer.data(), buffer.size(), &got);
-      if (rc != 0 || got == 0) break;
-      rc = out.putBytes(done + 1, buffer.data(), got);
-      done += static_cast<long>(got);
-    }
+  detail::Replacement copy;
+  rc = copy.Begin(HostDirectoryOf(target), exists ? &old : nullptr);
+  std::vector<char> buffer(chunkSize ? chunkSize : 4096);
+  for (long done = 0; rc == 0;) {  // until a read returns nothing
+    size_t got = 0;
+    rc = from.getBytes(done + 1, buffer.data(), buffer.size(), &got);
+    if (rc != 0 || got == 0) break;
+    rc = copy.Write(buffer.data(), got);
+    done += static_cast<long>(got);
   }
-  if (rc != 0) {
-    int dosError = LastDosError();
-    DeleteFile(to);  // a copy that failed half-way leaves no partial destination
-    detail::SetLastDosError(dosError);
-    return rc;
-  }
-  return SetFileDateTime(to, date, time);
+  if (rc == 0) rc = copy.SetModified(modified);
+  if (rc == 0) rc = copy.Commit(target);
+  return rc;  // a copy not committed is discarded: the old destination stays as it was
 }
 
 std::string ExportOpenFiles() {

@@ -93,6 +93,59 @@ int LocateDirectory(const DosPath& path, bool forWrite, bool wholePath, std::str
 // Host path of a DOS path, parsed already.
 int HostPathOf(const DosPath& path, PathUse use, std::string& hostPath);
 
+// ---- Sharing markers (files.cpp) ----------------------------------------------------------------
+// Sharing modes are kept as shared locks on marker bytes far beyond any data; byte locks of the
+// program (LOCK) lie in the data range. Every DOS open holds the markers of what it does.
+inline constexpr off_t kMarkerBase = off_t(1) << 62;
+enum Marker : off_t { kReading = 0, kWriting = 1, kDenyingRead = 2, kDenyingWrite = 3 };
+inline constexpr off_t kMarkerCount = 4;
+
+// ---- Exclusion and replacement (replace.cpp) ---------------------------------------------------
+// Keeps every other open of a host file out while it is deleted, renamed or replaced: its in-use
+// lock held exclusively and, when the file exists, its sharing markers. Take answers 0 or a
+// run-time error (75 with the sharing violation when another open holds the file); what was
+// taken is given up (the in-use side file removed) when the object goes.
+class Exclusion {
+ public:
+  Exclusion() = default;
+  Exclusion(const Exclusion&) = delete;
+  Exclusion& operator=(const Exclusion&) = delete;
+  ~Exclusion();
+  int Take(const std::string& host);
+
+ private:
+  std::string host_;
+  int lockFd_ = -1;
+  int markerFd_ = -1;
+};
+
+// New contents of a file, written to a hidden file in its directory (its name is no DOS name)
+// and put in the file's place at once by Commit. Discarded (removed) when not committed; one left
+// by a killed process is removed by the next Begin in that directory. Each call answers 0 or a
+// run-time error.
+class Replacement {
+ public:
+  Replacement() = default;
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  ~Replacement();
+  // old: the file being replaced, whose owner and permissions the new contents take (null: none).
+  int Begin(const std::string& dir, const struct stat* old);
+  int Write(const char* data, size_t length);
+  int SetModified(const struct timespec& when);
+  // Flushes the contents and puts them at target, unless another process holds target open.
+  int Commit(const std::string& target);
+  void Discard();
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// Removes the hidden files of replacements whose writers are gone.
+void RemoveStaleTemporaries(const std::string& dir);
+
 // ---- File table (files.cpp) --------------------------------------------------------------------
 // True when this process has the host file open under a file number (KILL and NAME refuse it).
 bool OpenInThisProcess(const struct stat& st);

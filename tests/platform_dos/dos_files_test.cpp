@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "tests/platform_dos/dos_test_support.h"
 
@@ -146,20 +150,61 @@ int InChild(Body body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST_F(DosTest, CopyOntoAFullDiskLeavesNoDestination) {
+// The host entries of a directory, hidden ones too: what a copy left behind.
+std::vector<std::string> HostEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(DosTest, ACopyThatFailsLeavesTheOldDestinationOrNone) {
   tree.writeFile("C:\\BIG.DAT", std::string(200000, 'b'));
   tree.writeFile("C:\\OLD.DAT", "old copy");
-  int rc = InChild([] {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {65536, 65536};  // the disk fills after 64 KiB
-    setrlimit(RLIMIT_FSIZE, &limit);
-    int stage = 0;
-    int result = dos::CopyFile("C:\\BIG.DAT", "C:\\OLD.DAT", 4096, &stage);
-    return result == dos::kDiskFull && stage == 2 && dos::LastDosError() == dos::kDosDiskFull ? 0
-                                                                                              : 1;
-  });
-  EXPECT_EQ(rc, 0);
-  EXPECT_FALSE(tree.exists("C:\\OLD.DAT"));
+  for (const char* destination : {"C:\\OLD.DAT", "C:\\NEW.DAT"}) {
+    SCOPED_TRACE(destination);
+    int rc = InChild([destination] {
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit = {65536, 65536};  // the disk fills after 64 KiB
+      setrlimit(RLIMIT_FSIZE, &limit);
+      int stage = 0;
+      int result = dos::CopyFile("C:\\BIG.DAT", destination, 4096, &stage);
+      return result == dos::kDiskFull && stage == 2 && dos::LastDosError() == dos::kDosDiskFull ? 0
+                                                                                                : 1;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(tree.readFile("C:\\OLD.DAT"), "old copy");
+    EXPECT_FALSE(tree.exists("C:\\NEW.DAT"));
+    EXPECT_EQ(HostEntries(tree.driveDir('C')), (std::vector<std::string>{"BIG.DAT", "OLD.DAT"}));
+  }
+}
+
+// A copy killed at any moment leaves the destination as it was or as the copy makes it, never a
+// mix; what a killed copy leaves aside is cleared by the next copy into the directory.
+TEST_F(DosTest, AKilledCopyLeavesTheOldDestinationOrTheNewOne) {
+  const std::string first(3 << 20, '1'), second(2 << 20, '2');
+  tree.writeFile("C:\\FIRST.DAT", first);
+  tree.writeFile("C:\\SECOND.DAT", second);
+  tree.writeFile("C:\\DEST.DAT", first);
+  std::mt19937 random(static_cast<unsigned>(time(nullptr)));
+  int mixed = 0;
+  for (int round = 0; round < 25; ++round) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      for (int i = 0;; ++i)
+        dos::CopyFile(i % 2 ? "C:\\FIRST.DAT" : "C:\\SECOND.DAT", "C:\\DEST.DAT");
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(1000, 40000)(random));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    std::string now = tree.readFile("C:\\DEST.DAT");
+    if (now != first && now != second) ++mixed;
+  }
+  EXPECT_EQ(mixed, 0);
+  ASSERT_EQ(dos::CopyFile("C:\\SECOND.DAT", "C:\\DEST.DAT"), 0);
+  EXPECT_EQ(HostEntries(tree.driveDir('C')),
+            (std::vector<std::string>{"DEST.DAT", "FIRST.DAT", "SECOND.DAT"}));
 }
 
 // A child that opens a file, reports through a pipe, waits for a byte on another pipe, then ends.

@@ -342,5 +342,44 @@ TEST(RecordManagerDosNames, FilesLiveAtTheHostPathOfTheirDosNameAndReopenFromAny
   btr::SetNameMode(btr::NameMode::kHost);
 }
 
+TEST(RecordManagerDosNames, AFileOpenInAnotherProcessIsNeitherDeletedNorRenamedNorReplaced) {
+  tbtest::DosTree tree;
+  btr::SetNameMode(btr::NameMode::kDos);
+  tree.writeFile("C:\\NEWER.DAT", "newer");
+  for (int mode : {btr::kModeNormal, btr::kModeReadOnly, btr::kModeExclusive}) {
+    SCOPED_TRACE("held in mode " + std::to_string(mode));
+    MakeFixture("C:\\HELD.BTV");
+    Child holder([mode](Child& self) {
+      File file;
+      if (file.Open("C:\\HELD.BTV", mode) != 0) return 1;
+      self.Signal();
+      self.Await();
+      return 0;
+    });
+    ASSERT_TRUE(holder.Await());
+    EXPECT_EQ(dos::DeleteFile("C:\\HELD.BTV"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::LastDosError(), dos::kDosSharingViolation);
+    EXPECT_EQ(dos::RenameFile("C:\\HELD.BTV", "C:\\MOVED.BTV"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::CopyFile("C:\\NEWER.DAT", "C:\\HELD.BTV"), dos::kPathFileAccessError);
+    File file;
+    EXPECT_EQ(file.Open("C:\\HELD.BTV", btr::kModeReadOnly), mode == btr::kModeReadOnly ? 0 : 85);
+    EXPECT_EQ(GetStatus(file, btr::kOpGetEqual, "CC  "), mode == btr::kModeReadOnly ? 0 : 3);
+    file.Close();
+    holder.Signal();
+    EXPECT_EQ(holder.Wait(), 0);
+    // Free again: the file goes with its side files, under its new name.
+    ASSERT_EQ(dos::RenameFile("C:\\HELD.BTV", "C:\\MOVED.BTV"), 0);
+    ASSERT_EQ(file.Open("C:\\MOVED.BTV"), 0);
+    EXPECT_EQ(GetStatus(file, btr::kOpGetEqual, "CC  "), 0);
+    ASSERT_EQ(file.Close(), 0);
+    ASSERT_EQ(dos::DeleteFile("C:\\MOVED.BTV"), 0);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.driveDir('C')))
+      left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"NEWER.DAT"});
+  }
+  btr::SetNameMode(btr::NameMode::kHost);
+}
+
 }  // namespace
 }  // namespace btrtest

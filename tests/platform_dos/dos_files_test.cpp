@@ -311,4 +311,38 @@ TEST_F(DosTest, ByteLocksHoldAcrossProcesses) {
   EXPECT_EQ(dos::LockRange(1, 10, 10), 0);
 }
 
+TEST_F(DosTest, AFileOpenInAnotherProcessIsNeitherDeletedNorRenamedNorReplaced) {
+  struct Case {
+    const char* name;
+    dos::Access access;
+    dos::Share share;
+  } cases[] = {
+      {"a reader that shares everything", dos::Access::kRead, dos::Share::kDenyNone},
+      {"a writer that shares everything", dos::Access::kReadWrite, dos::Share::kDenyNone},
+      {"a deny-all open", dos::Access::kReadWrite, dos::Share::kDenyAll},
+      {"a compatibility-mode open", dos::Access::kRead, dos::Share::kCompatible},
+  };
+  tree.writeFile("C:\\NEWER.DAT", "newer");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree.writeFile("C:\\HELD.DAT", "held");
+    Holder holder(
+        [&c] { return dos::Open(1, "C:\\HELD.DAT", dos::kModeBinary, c.access, c.share); });
+    ASSERT_TRUE(holder.opened());
+    EXPECT_EQ(dos::DeleteFile("C:\\HELD.DAT"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::LastDosError(), dos::kDosSharingViolation);
+    EXPECT_EQ(dos::DeleteFile("C:\\HE*.DAT"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::RenameFile("C:\\HELD.DAT", "C:\\MOVED.DAT"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::LastDosError(), dos::kDosSharingViolation);
+    EXPECT_EQ(dos::CopyFile("C:\\NEWER.DAT", "C:\\HELD.DAT"), dos::kPathFileAccessError);
+    EXPECT_EQ(tree.readFile("C:\\HELD.DAT"), "held");
+    EXPECT_FALSE(tree.exists("C:\\MOVED.DAT"));
+    holder.end();
+    EXPECT_EQ(dos::CopyFile("C:\\NEWER.DAT", "C:\\HELD.DAT"), 0);
+    EXPECT_EQ(dos::RenameFile("C:\\HELD.DAT", "C:\\MOVED.DAT"), 0);
+    EXPECT_EQ(dos::DeleteFile("C:\\MOVED.DAT"), 0);
+    EXPECT_EQ(HostEntries(tree.driveDir('C')), std::vector<std::string>{"NEWER.DAT"});
+  }
+}
+
 }  // namespace

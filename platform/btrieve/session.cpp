@@ -223,15 +223,22 @@ void UpdateSynchronous(Database& db) {
   db.store.SetSynchronous(level);
 }
 
-void Count(Database& db, int mode, int delta) {
+// A handle that may write: not opened read-only, on a medium and a file that can be written.
+bool Writes(const Handle& handle) {
+  return handle.mode != kModeReadOnly && !handle.db->immutable && !handle.readOnlyFile;
+}
+
+void Count(const Handle& handle, int delta) {
+  Database& db = *handle.db;
+  int mode = handle.mode;
   db.handles += delta;
-  if (mode != kModeReadOnly && !db.immutable) {
+  if (Writes(handle)) {
     db.writers += delta;
     db.locks.SetWriter(db.writers > 0);
+    if (mode == kModeAccelerated) db.accelerated += delta;
   }
   if (mode == kModeExclusive) db.exclusive += delta;
   if (mode == kModeVerify) db.verify += delta;
-  if (mode == kModeAccelerated) db.accelerated += delta;
 }
 
 // Program end or chain: every group committed, every file closed. Should the program go on (a
@@ -279,6 +286,7 @@ int ConnectDatabase(const ResolvedName& name, int mode, const struct stat& info,
   db->device = info.st_dev;
   db->inode = info.st_ino;
   db->immutable = name.readOnlyMedium;
+  db->journal = name.journal;
   bool readOnly = mode == kModeReadOnly;
   // Only while the process has no connection to the file: closing another descriptor of a file
   // would drop the process's own SQLite locks on it.
@@ -294,7 +302,12 @@ int ConnectDatabase(const ResolvedName& name, int mode, const struct stat& info,
     }
   }
   if (readOnly && db->locks.OthersWriting()) return kFileLocked;
-  int status = db->store.Open(name.host, readOnly, db->immutable, !readOnly && !db->immutable);
+  Store::OpenOptions options;
+  options.readOnly = readOnly;
+  options.immutable = db->immutable;
+  options.check = !readOnly && !db->immutable;
+  options.journal = db->journal;
+  int status = db->store.Open(name.host, options);
   if (status != kOk) return status;
   db->store.SetBusyHook(OnBusy, db.get());
   out = std::move(db);
@@ -319,7 +332,9 @@ int OpenHandle(const ResolvedName& name, int mode, std::unique_ptr<Handle>& hand
   handle->db = db;
   handle->mode = mode;
   handle->name = name;
-  Count(*db, mode, +1);
+  // A read-only file is read as any other, and every write to it answers 46.
+  handle->readOnlyFile = (info.st_mode & S_IWUSR) == 0;
+  Count(*handle, +1);
   UpdateSynchronous(*db);
   RegisterTerminateHook();
   return kOk;
@@ -330,7 +345,7 @@ int CloseHandle(Handle& handle) {
   Database& db = *handle.db;
   int status = CommitGroup(db);
   if (status == kOk && db.deferredStatus != kOk) status = db.deferredStatus;
-  Count(db, handle.mode, -1);
+  Count(handle, -1);
   if (db.handles == 0) {
     db.store.Close();
     db.locks.Close();
@@ -489,7 +504,7 @@ int CreateFile(const ResolvedName& name, const Layout& layout, bool keepExisting
       if (unlink(path.c_str()) != 0 && errno != ENOENT) return kCreateError;
     }
   }
-  int status = Store::Create(name.host, layout);
+  int status = Store::Create(name.host, layout, name.journal);
   if (status != kOk) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
       unlink((name.host + suffix).c_str());
@@ -499,7 +514,7 @@ int CreateFile(const ResolvedName& name, const Layout& layout, bool keepExisting
 
 int BeginWrite(Handle& handle) {
   Database& db = *handle.db;
-  if (handle.mode == kModeReadOnly || db.immutable) return kAccessDenied;
+  if (!Writes(handle)) return kAccessDenied;
   bool accelerated = handle.mode == kModeAccelerated;
   if (db.groupOpen) {
     if (accelerated) return kOk;

@@ -110,6 +110,13 @@ int LookupDrive(char letter, DriveInfo& info);
 // Letters of every mapped drive, in alphabetical order.
 std::string MappedDrives();
 
+// True when a host directory lies on a network file system, by its statfs type: NFS, SMB/CIFS,
+// AFS, Coda, NCP, 9P, Ceph, OCFS2, or a FUSE mount (which network mounts such as sshfs are).
+bool IsNetworkDirectory(const std::string& hostDir);
+// True for a drive marked remote in TB_DRIVES or whose directory lies on a network file system:
+// the drive IOCTL 4409h reports as remote, where the record manager keeps a rollback journal.
+bool IsRemoteDrive(const DriveInfo& drive);
+
 // Current drive (upper-case letter) and current directory of a drive ("\" or "\TB\DATA").
 char CurrentDrive();
 int SetCurrentDrive(char letter);

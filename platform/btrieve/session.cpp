@@ -491,6 +491,7 @@ int CreateFile(const ResolvedName& name, const Layout& layout, bool keepExisting
   struct stat info {};
   bool exists = lstat(name.host.c_str(), &info) == 0;
   if (exists && keepExisting) return kFileExists;
+  if (exists && (info.st_mode & S_IWUSR) == 0) return kCreateError;  // a read-only file stays
   if (exists && FindDatabase(info.st_dev, info.st_ino)) return kFileLocked;
   // Held while the file is made: nobody opens it half made, nobody has the old one open.
   LockFile guard;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -278,19 +279,16 @@ int StatusFromProbe(FileKind kind) {
   return kIoError;
 }
 
-// A new connection (with its locks) for a file not yet open in this process.
-int ConnectDatabase(const ResolvedName& name, int mode, const struct stat& info,
+// A new connection (with its locks) for a file not yet open in this process. The file is looked
+// at only once its in-use lock is held: one being put in place by another process is whole by
+// then, and the file found is the one that stays under the name while the lock is held.
+int ConnectDatabase(const ResolvedName& name, int mode, struct stat& info,
                     std::shared_ptr<Database>& out) {
   auto db = std::make_shared<Database>();
   db->hostPath = name.host;
-  db->device = info.st_dev;
-  db->inode = info.st_ino;
   db->immutable = name.readOnlyMedium;
   db->journal = name.journal;
   bool readOnly = mode == kModeReadOnly;
-  // Only while the process has no connection to the file: closing another descriptor of a file
-  // would drop the process's own SQLite locks on it.
-  if (int status = StatusFromProbe(ProbeFile(name.host))) return status;
   if (!db->immutable) {
     int result = db->locks.Open(name.host, mode == kModeExclusive);
     if (result == LockFile::kLockedOut) return kFileLocked;
@@ -301,6 +299,13 @@ int ConnectDatabase(const ResolvedName& name, int mode, const struct stat& info,
       db->immutable = true;
     }
   }
+  if (stat(name.host.c_str(), &info) != 0)
+    return errno == EACCES ? kPermissionError : kFileNotFound;
+  db->device = info.st_dev;
+  db->inode = info.st_ino;
+  // Only while the process has no connection to the file: closing another descriptor of a file
+  // would drop the process's own SQLite locks on it.
+  if (int status = StatusFromProbe(ProbeFile(name.host))) return status;
   if (readOnly && db->locks.OthersWriting()) return kFileLocked;
   Store::OpenOptions options;
   options.readOnly = readOnly;
@@ -487,30 +492,32 @@ int CloseAll() {
   return kOk;
 }
 
+// A new file is made aside and put in place whole, so that no open ever meets it half made and
+// the name never goes missing while an old file is replaced; the old file is replaced only while
+// no process has it open.
 int CreateFile(const ResolvedName& name, const Layout& layout, bool keepExisting) {
   struct stat info {};
   bool exists = lstat(name.host.c_str(), &info) == 0;
   if (exists && keepExisting) return kFileExists;
-  if (exists && (info.st_mode & S_IWUSR) == 0) return kCreateError;  // a read-only file stays
   if (exists && FindDatabase(info.st_dev, info.st_ino)) return kFileLocked;
-  // Held while the file is made: nobody opens it half made, nobody has the old one open.
-  LockFile guard;
-  int result = guard.Open(name.host, true);
-  if (result == LockFile::kLockedOut) return kFileLocked;
-  if (result != 0) return kCreateError;
-  if (lstat(name.host.c_str(), &info) == 0) {
-    if (keepExisting) return kFileExists;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-      std::string path = name.host + suffix;
-      if (unlink(path.c_str()) != 0 && errno != ENOENT) return kCreateError;
-    }
+  if (exists && (info.st_mode & S_IWUSR) == 0) return kCreateError;  // a read-only file stays
+  dos::Replacement made;
+  if (made.Begin(std::filesystem::path(name.host).parent_path().string(), nullptr) != 0)
+    return kCreateError;
+  int status = Store::Create(made.path(), layout, name.journal);
+  if (status != kOk) return status;
+  switch (made.Commit(name.host, !keepExisting)) {
+    case 0:
+      return kOk;
+    case dos::kFileAlreadyExists:
+      return kFileExists;
+    case dos::kPathFileAccessError:
+      return kFileLocked;  // open elsewhere
+    case dos::kDiskFull:
+      return kDiskFull;
+    default:
+      return kCreateError;
   }
-  int status = Store::Create(name.host, layout, name.journal);
-  if (status != kOk) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-      unlink((name.host + suffix).c_str());
-  }
-  return status;
 }
 
 int BeginWrite(Handle& handle) {

@@ -6,7 +6,9 @@
 // "D:NAME", "..\DATA\KV1.MST"; drive letters map to host directories through TB_DRIVES.
 #pragma once
 
+#include <sys/stat.h>
 #include <cstddef>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -217,6 +219,36 @@ int SetFileDateTime(std::string_view dosPath, uint16_t date, uint16_t time);
 // LastDosError tells the DOS error.
 int CopyFile(std::string_view source, std::string_view destination, size_t chunkSize = 0,
              int* stage = nullptr);
+
+// New contents of a host file, made aside and put in the file's place at once: Begin makes a
+// hidden file (its name is no DOS name) in the target's directory, the caller fills it (through
+// fd(), or by its host path), and Commit flushes it and renames it over the target, unless
+// another process holds the target open (75, sharing violation). A replaced record-manager file
+// loses the old contents' journals with them, in two steps that the next opener finishes should
+// the process be killed between them (TakeInUseLock). What is not committed is removed when the
+// object goes; what a killed process left is removed by the next Begin in that directory. Each
+// call answers 0 or a run-time error number.
+class Replacement {
+ public:
+  Replacement() = default;
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  ~Replacement();
+  // old: the file being replaced, whose owner and permissions the new contents take (null: a
+  // new file, with the permissions a new file gets).
+  int Begin(const std::string& dir, const struct stat* old);
+  int Write(const char* data, size_t length);
+  int SetModified(const struct timespec& when);
+  // replace false: a target that exists by then is kept and 58 answered.
+  int Commit(const std::string& target, bool replace = true);
+  void Discard();
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
 
 // ---- Open files (BASIC file numbers 1 to 255) --------------------------------------------------
 enum FileMode : int {

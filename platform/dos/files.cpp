@@ -654,7 +654,7 @@ int CopyFile(std::string_view source, std::string_view destination, size_t chunk
   bool exists = false;
   if (rc == 0) rc = CopyTarget(destination, from, target, old, exists);
   if (rc != 0) return rc;
-  detail::Replacement copy;
+  Replacement copy;
   rc = copy.Begin(HostDirectoryOf(target), exists ? &old : nullptr);
   std::vector<char> buffer(chunkSize ? chunkSize : 4096);
   for (long done = 0; rc == 0;) {  // until a read returns nothing

@@ -119,30 +119,6 @@ class Exclusion {
   int markerFd_ = -1;
 };
 
-// New contents of a file, written to a hidden file in its directory (its name is no DOS name)
-// and put in the file's place at once by Commit. Discarded (removed) when not committed; one left
-// by a killed process is removed by the next Begin in that directory. Each call answers 0 or a
-// run-time error.
-class Replacement {
- public:
-  Replacement() = default;
-  Replacement(const Replacement&) = delete;
-  Replacement& operator=(const Replacement&) = delete;
-  ~Replacement();
-  // old: the file being replaced, whose owner and permissions the new contents take (null: none).
-  int Begin(const std::string& dir, const struct stat* old);
-  int Write(const char* data, size_t length);
-  int SetModified(const struct timespec& when);
-  // Flushes the contents and puts them at target, unless another process holds target open.
-  int Commit(const std::string& target);
-  void Discard();
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-  std::string path_;
-};
-
 // Removes the hidden files of replacements whose writers are gone.
 void RemoveStaleTemporaries(const std::string& dir);
 

@@ -14,12 +14,18 @@
 #include "platform/dos/internal.h"
 
 namespace dos {
+
+using detail::Fail;
+using detail::FailErrno;
+using detail::Failure;
+
 namespace {
 
 constexpr const char* kLockSuffix = "-lck";
 constexpr const char* kNewSuffix = "-new";
 constexpr const char* kJournalSuffixes[] = {"-wal", "-journal"};
 constexpr char kTempPrefix[] = ".tbnew-";
+constexpr size_t kTempSuffixLength = 6;  // the XXXXXX of mkostemp
 constexpr int kLockTries = 100;
 constexpr int kLockedOutTries = 20;  // about 20 ms: far longer than a closer holds the lock
 
@@ -92,6 +98,12 @@ bool FinishPendingReplacement(int fd, const std::string& host, bool exclusive) {
   return exclusive || SetByteLock(fd, kInUseByte, 1, F_RDLCK);
 }
 
+mode_t CurrentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
 }  // namespace
 
 int TakeInUseLock(const std::string& hostPath, bool exclusive, int& fd) {
@@ -157,6 +169,8 @@ int Exclusion::Take(const std::string& host) {
   return 0;
 }
 
+}  // namespace detail
+
 Replacement::~Replacement() {
   Discard();
 }
@@ -164,15 +178,16 @@ Replacement::~Replacement() {
 void Replacement::Discard() {
   if (fd_ < 0) return;
   unlink(path_.c_str());
+  RemoveJournals(path_);  // those of a record-manager file being made there
   close(fd_);
   fd_ = -1;
 }
 
 int Replacement::Begin(const std::string& dir, const struct stat* old) {
   Discard();
-  RemoveStaleTemporaries(dir);
+  detail::RemoveStaleTemporaries(dir);
   for (int attempt = 0; attempt < kLockTries; ++attempt) {
-    std::string pattern = dir + "/" + kTempPrefix + "XXXXXX";
+    std::string pattern = dir + "/" + kTempPrefix + std::string(kTempSuffixLength, 'X');
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return FailErrno(errno);
     // Held while the file is ours; a cleaner may have taken the name before we locked it.
@@ -184,7 +199,9 @@ int Replacement::Begin(const std::string& dir, const struct stat* old) {
     close(fd);
   }
   if (fd_ < 0) return FailErrno(EAGAIN);
-  if (old) {
+  if (!old) {
+    fchmod(fd_, 0666 & ~CurrentUmask());  // as a file made in its place would be
+  } else {
     // The new contents keep the old file's owner and permissions, so that every workstation that
     // could use the old file can use the new one.
     if (fchown(fd_, old->st_uid, old->st_gid) != 0) {
@@ -217,10 +234,11 @@ int Replacement::SetModified(const struct timespec& when) {
   return futimens(fd_, times) == 0 ? 0 : FailErrno(errno);
 }
 
-int Replacement::Commit(const std::string& target) {
+int Replacement::Commit(const std::string& target, bool replace) {
   if (fdatasync(fd_) != 0) return FailErrno(errno);
-  Exclusion exclusion;
+  detail::Exclusion exclusion;
   if (int rc = exclusion.Take(target)) return rc;
+  if (!replace && Exists(target)) return Fail(Failure::kFileExists);
   std::string dir = DirectoryOf(target);
   if (HasJournal(target)) {
     // In two steps, each finished by the next opener should we be killed in between.
@@ -239,11 +257,16 @@ int Replacement::Commit(const std::string& target) {
   return 0;
 }
 
+namespace detail {
+
 void RemoveStaleTemporaries(const std::string& dir) {
   DIR* listing = opendir(dir.c_str());
   if (!listing) return;
   while (struct dirent* entry = readdir(listing)) {
-    if (std::strncmp(entry->d_name, kTempPrefix, sizeof kTempPrefix - 1) != 0) continue;
+    // Only the temporary files themselves, not the side files made beside one.
+    if (std::strncmp(entry->d_name, kTempPrefix, sizeof kTempPrefix - 1) != 0 ||
+        std::strlen(entry->d_name) != sizeof kTempPrefix - 1 + kTempSuffixLength)
+      continue;
     std::string path = dir + "/" + entry->d_name;
     int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) continue;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -453,6 +454,109 @@ TEST_P(RecordManagerProcesses, AReplacedFileNeverTakesTheJournalOfTheOldOne) {
   EXPECT_EQ(check.Step(btr::kOpStepFirst, 200).data.substr(21, 4), U32(kNewCounter));
   ASSERT_EQ(check.Close(), 0);
   EXPECT_FALSE(std::filesystem::exists(place.host("KV4.MST-new")));
+}
+
+// What one process of the crowd below does with the file, again and again.
+enum class Role { kShell, kAcceleratedShell, kUtility, kReader };
+
+// One round of a role; false when an open or an operation answered what a sound file never
+// answers (anything but success, a locked file or record, and the end of the file).
+bool TakeTurn(Role role, const std::string& path, int turn, std::string& wrong) {
+  auto sound = [&wrong](int status, const char* what) {
+    if (status == 0 || status == btr::kFileLocked || status == btr::kRecordLocked ||
+        status == btr::kEndOfFile)
+      return true;
+    wrong = std::string(what) + " answered " + std::to_string(status);
+    return false;
+  };
+  File file;
+  int mode = role == Role::kAcceleratedShell ? btr::kModeAccelerated
+             : role == Role::kReader         ? btr::kModeReadOnly
+             : role == Role::kUtility        ? (turn % 2 ? btr::kModeExclusive : btr::kModeReadOnly)
+                                             : btr::kModeNormal;
+  int status = file.Open(path, mode);
+  if (status != 0) return sound(status, "an open");
+  bool ok = true;
+  if (role == Role::kShell || role == Role::kAcceleratedShell) {
+    // Takes the entity: reads its records by key and marks one of them.
+    int index = turn % kRecords;
+    Reply read = file.Get(btr::kOpGetEqual + btr::kLockNoWaitBias,
+                          CounterRecord(index, 0).substr(4, 17), 1, 116);
+    ok = sound(read.status, "a locked read");
+    if (ok && read.status == 0) {
+      std::string record = CounterRecord(index, static_cast<uint32_t>(turn));
+      record.replace(0, 4, read.data.substr(0, 4));
+      ok = sound(file.Update(record), "an update");
+    }
+  }
+  for (Reply r = file.Step(btr::kOpStepFirst, 200); ok && r.status != btr::kEndOfFile;
+       r = file.Step(btr::kOpStepNext, 200)) {
+    ok = sound(r.status, "a step") && (r.status != 0 || Whole(r.data));
+    if (!ok && wrong.empty()) wrong = "a record that is not whole";
+  }
+  return sound(file.Close(), "a close") && ok;
+}
+
+// Workstations taking the same entity at once (shells, accelerated or not), a utility testing it
+// with read-only and exclusive opens, and a reader, for a bounded time: a sound file never reads
+// as foreign (30) or damaged (42), nor gives any answer but success or a lock.
+TEST_P(RecordManagerProcesses, ManyProcessesOnOneFileNeverFindItDamaged) {
+  std::string path = place / "KV5.MST";
+  MakeCounterFile(path, 0);
+  const auto until = Clock::now() + std::chrono::milliseconds(2000);
+  std::vector<std::unique_ptr<Child>> crowd;
+  for (Role role :
+       {Role::kShell, Role::kShell, Role::kAcceleratedShell, Role::kUtility, Role::kReader}) {
+    crowd.push_back(std::make_unique<Child>([&, role](Child& self) {
+      int turns = 0;
+      std::string wrong;
+      for (; Clock::now() < until; ++turns) {
+        if (!TakeTurn(role, path, turns, wrong)) {
+          std::fprintf(stderr, "role %d turn %d: %s\n", static_cast<int>(role), turns,
+                       wrong.c_str());
+          return 1;
+        }
+      }
+      self.Signal();
+      return turns > 0 ? 0 : 2;
+    }));
+  }
+  for (auto& child : crowd) EXPECT_EQ(child->Wait(), 0);
+  File check;
+  ASSERT_EQ(check.Open(path, btr::kModeExclusive), 0);
+  EXPECT_EQ(ReadVersion(check), "");
+}
+
+// A file made again and again in place (create over an existing file, as a utility empties a
+// work file) while another process opens it: every open finds a whole file, the old one or the
+// new one, never a missing (12), foreign (30) or damaged (42) one.
+TEST_P(RecordManagerProcesses, AFileMadeAgainUnderOpensIsAlwaysWhole) {
+  std::string path = place / "WKSEL101.BTV";
+  MakeCounterFile(path, 0);
+  const auto until = Clock::now() + std::chrono::milliseconds(1500);
+  Child maker([&](Child&) {
+    int made = 0;
+    while (Clock::now() < until) {
+      int status = File::Create(path, KeyedDataSpec(116), 0);
+      if (status == btr::kFileLocked) continue;
+      if (status != 0) return 100 + status;
+      ++made;
+    }
+    return std::min(made, 99);
+  });
+  std::map<int, int> answers;
+  while (Clock::now() < until) {
+    File file;
+    int status = file.Open(path);
+    ++answers[status];
+    if (status == 0) EXPECT_EQ(file.Close(), 0);
+  }
+  int made = maker.Wait();
+  EXPECT_GT(made, 0);
+  EXPECT_LT(made, 100) << "create answered " << made - 100;
+  EXPECT_GT(answers[0], 0);
+  for (auto [status, times] : answers)
+    EXPECT_TRUE(status == 0 || status == btr::kFileLocked) << status << ": " << times << " times";
 }
 
 TEST_P(RecordManagerProcesses, APositionBlockWorksInTheNextProcess) {

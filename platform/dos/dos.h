@@ -242,6 +242,8 @@ class Replacement {
   // replace false: a target that exists by then is kept and 58 answered.
   int Commit(const std::string& target, bool replace = true);
   void Discard();
+  // Forgets the file without removing it (a forked child's copy of its parent's).
+  void Release();
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
 
@@ -270,6 +272,9 @@ int FreeFile();  // lowest free file number; 0 when none (too many files)
 // read alone when the file or drive is read-only. Compatibility mode shares like deny none.
 // Writing to a read-only file: 75; on a read-only drive: 70. A file already open here cannot be
 // opened again for output or append (55). The name "NUL" is the null device.
+// Output to an existing file writes it anew as a Replacement: other programs see the old file
+// until it is closed, or the program ends or chains, and then the new one whole; a program killed
+// before leaves the old file as it was. Output to a file another process holds open: 75.
 int Open(int fileNumber, std::string_view dosPath, int mode, Access access = Access::kDefault,
          Share share = Share::kCompatible, int recordLength = 0);
 int Close(int fileNumber);  // 52 when not open

@@ -63,6 +63,8 @@ bool HeldElsewhere(int fd, short type, off_t start, off_t length) {
 class OpenFile {
  public:
   ~OpenFile() {
+    publish();  // a file still open when the program ends is closed as DOS closes it
+    if (replacement_ && owner_ != getpid()) replacement_->Release();  // the parent's, in a child
     if (fd_ >= 0) close(fd_);
   }
 
@@ -116,18 +118,35 @@ class OpenFile {
       if (!Writable(access_)) return Fail(Failure::kFileNotFound);  // nothing to read
       if (drive.readOnly) return Fail(Failure::kWriteProtected);
     }
-    rc = openHost(!exists);
-    if (rc != 0) return rc;
-    rc = takeSharing();
-    if (rc != 0) return rc;
-    return position(reopenAt);
+    if (mode == kModeOutput && reopenAt < 0 && exists) {
+      rc = openReplacement(dir, st);
+    } else {
+      rc = openHost(!exists);
+    }
+    if (rc == 0) rc = takeSharing();
+    if (rc == 0) rc = position(reopenAt);
+    opened_ = rc == 0;
+    return rc;
   }
+
+  // An existing file written anew: its new contents take the old file's place when it is closed
+  // (or when the program ends or chains), at once; until then every other program sees the old
+  // file. The answer of the replacement, 0 when there is none.
+  int publish() {
+    if (!replacement_ || !opened_ || owner_ != getpid()) return 0;
+    int rc = replacement_->Commit(host_);
+    replacement_.reset();  // removes new contents that could not be put in place
+    return rc;
+  }
+  bool pendingOutput() const { return replacement_ != nullptr; }
 
   int mode() const { return mode_; }
   int recordLength() const { return recordLength_; }
   const std::string& fullName() const { return fullName_; }
   bool sameFile(const struct stat& st) const {
-    return fd_ >= 0 && !null_ && st.st_dev == dev_ && st.st_ino == ino_;
+    if (fd_ < 0 || null_) return false;
+    bool replaced = replacement_ && st.st_dev == oldDev_ && st.st_ino == oldIno_;
+    return replaced || (st.st_dev == dev_ && st.st_ino == ino_);
   }
   bool sameFileAs(const OpenFile& other) const {
     return fd_ >= 0 && !null_ && other.fd_ >= 0 && other.dev_ == dev_ && other.ino_ == ino_;
@@ -287,6 +306,28 @@ class OpenFile {
     return fd_ < 0 ? FailErrno(errno) : 0;
   }
 
+  // Output that replaces an existing file when it is published; refused at once while another
+  // program holds the old file open, as the replacement would be.
+  int openReplacement(const std::string& dir, const struct stat& old) {
+    {
+      detail::Exclusion probe;
+      if (int rc = probe.Take(host_)) return rc;
+    }
+    oldDev_ = old.st_dev;
+    oldIno_ = old.st_ino;
+    replacement_ = std::make_unique<Replacement>();
+    if (int rc = replacement_->Begin(dir, &old)) return rc;
+    owner_ = getpid();
+    fd_ = fcntl(replacement_->fd(), F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) return FailErrno(errno);
+    struct stat st;
+    if (fstat(fd_, &st) == 0) {
+      dev_ = st.st_dev;
+      ino_ = st.st_ino;
+    }
+    return 0;
+  }
+
   int openHost(bool create) {
     int flags = O_CLOEXEC | (create ? O_CREAT : 0);
     if (!Writable(access_)) {
@@ -400,8 +441,13 @@ class OpenFile {
   int fd_ = -1;
   bool null_ = false;
   bool canMark_ = true;
+  bool opened_ = false;
   dev_t dev_ = 0;
   ino_t ino_ = 0;
+  std::unique_ptr<Replacement> replacement_;  // output not yet in the file's place
+  pid_t owner_ = 0;                           // the process whose replacement it is
+  dev_t oldDev_ = 0;                          // the file it replaces
+  ino_t oldIno_ = 0;
   int mode_ = 0;
   Access access_ = Access::kDefault;
   Share share_ = Share::kCompatible;
@@ -459,6 +505,19 @@ bool ValidNumber(int fileNumber) {
   return fileNumber >= 1 && fileNumber <= kMaxFileNumber;
 }
 
+// True when a file (by its canonical DOS name) is being written anew here.
+bool BeingWritten(const std::string& fullName) {
+  for (const auto& [number, slot] : Table())
+    if (slot.file && slot.file->pendingOutput() && slot.file->fullName() == fullName) return true;
+  return false;
+}
+
+// Puts every file written anew in its place, as they stand.
+void PublishAll() {
+  for (auto& [number, slot] : Table())
+    if (slot.file) slot.file->publish();
+}
+
 }  // namespace
 
 bool detail::OpenInThisProcess(const struct stat& st) {
@@ -484,10 +543,11 @@ int Open(int fileNumber, std::string_view dosPath, int mode, Access access, Shar
   if (mode == kModeOutput || mode == kModeAppend) {
     // A file open here already is not opened again for writing in sequence (nor emptied).
     struct stat st;
-    std::string host;
+    std::string host, full;
     if (HostPath(dosPath, PathUse::kExisting, host) == 0 && stat(host.c_str(), &st) == 0 &&
         detail::OpenInThisProcess(st))
       return kFileAlreadyOpen;
+    if (FullDosPath(dosPath, full) == 0 && BeingWritten(full)) return kFileAlreadyOpen;
   }
   auto file = std::make_unique<OpenFile>();
   int rc = file->open(dosPath, mode, access, share, recordLength);
@@ -504,11 +564,15 @@ int Open(int fileNumber, std::string_view dosPath, int mode, Access access, Shar
 }
 
 int Close(int fileNumber) {
-  if (!Table().erase(fileNumber)) return Fail(Failure::kBadHandle);
-  return 0;
+  auto it = Table().find(fileNumber);
+  if (it == Table().end()) return Fail(Failure::kBadHandle);
+  int rc = it->second.file ? it->second.file->publish() : 0;
+  Table().erase(it);
+  return rc;
 }
 
 void CloseAll() {
+  PublishAll();
   Table().clear();
 }
 
@@ -670,6 +734,7 @@ int CopyFile(std::string_view source, std::string_view destination, size_t chunk
 }
 
 std::string ExportOpenFiles() {
+  PublishAll();  // the next program goes on writing them where they stand
   std::ostringstream out;
   out << "TBDOSFILES1\n";
   for (auto& [number, slot] : Table()) {

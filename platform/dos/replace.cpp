@@ -183,6 +183,11 @@ void Replacement::Discard() {
   fd_ = -1;
 }
 
+void Replacement::Release() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
 int Replacement::Begin(const std::string& dir, const struct stat* old) {
   Discard();
   detail::RemoveStaleTemporaries(dir);

@@ -438,7 +438,9 @@ TEST_P(RecordManagerProcesses, AReplacedFileNeverTakesTheJournalOfTheOldOne) {
     EXPECT_EQ(ReadVersion(check), "");
     bool isNew = check.Step(btr::kOpStepFirst, 200).data.substr(21, 4) == U32(kNewCounter);
     // Once a copy was whole, the file is the new copy, whatever the old journal held.
-    if (copied > 0) EXPECT_TRUE(isNew) << copied << " copies made";
+    if (copied > 0) {
+      EXPECT_TRUE(isNew) << copied << " copies made";
+    }
     ASSERT_EQ(check.Close(), 0);
   }
   // A replacement left half done (the new contents beside the file, the old journal still
@@ -549,7 +551,9 @@ TEST_P(RecordManagerProcesses, AFileMadeAgainUnderOpensIsAlwaysWhole) {
     File file;
     int status = file.Open(path);
     ++answers[status];
-    if (status == 0) EXPECT_EQ(file.Close(), 0);
+    if (status == 0) {
+      EXPECT_EQ(file.Close(), 0);
+    }
   }
   int made = maker.Wait();
   EXPECT_GT(made, 0);

@@ -207,6 +207,42 @@ TEST_F(DosTest, AKilledCopyLeavesTheOldDestinationOrTheNewOne) {
             (std::vector<std::string>{"DEST.DAT", "FIRST.DAT", "SECOND.DAT"}));
 }
 
+// A file written anew (output mode) keeps its old contents for everyone until it is closed, or
+// its program ends, and then has the new ones whole; a program killed before leaves it as it was.
+TEST_F(DosTest, ARewrittenFileTakesItsNewContentsWholeWhenClosed) {
+  tree.writeFile("C:\\LIST.TXT", "old\r\n");
+  ASSERT_EQ(dos::Open(1, "C:\\LIST.TXT", dos::kModeOutput), 0);
+  ASSERT_EQ(dos::WriteLine(1, "new"), 0);
+  EXPECT_EQ(tree.readFile("C:\\LIST.TXT"), "old\r\n");
+  EXPECT_EQ(dos::Open(2, "C:\\LIST.TXT", dos::kModeAppend), dos::kFileAlreadyOpen);
+  ASSERT_EQ(dos::Close(1), 0);
+  EXPECT_EQ(tree.readFile("C:\\LIST.TXT"), "new\r\n");
+
+  struct Case {
+    const char* name;
+    bool killed;
+    const char* left;
+  } cases[] = {{"killed while writing", true, "new\r\n"},
+               {"ended without closing", false, "third\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int rc = InChild([&c] {
+      if (dos::Open(1, "C:\\LIST.TXT", dos::kModeOutput) != 0) return 1;
+      dos::WriteLine(1, "third");
+      if (c.killed) raise(SIGKILL);
+      dos::Terminate(0);
+    });
+    EXPECT_EQ(rc, c.killed ? 128 + SIGKILL : 0);
+    EXPECT_EQ(tree.readFile("C:\\LIST.TXT"), c.left);
+  }
+  tree.writeFile("C:\\LIST.TXT", "old\r\n");
+  ASSERT_EQ(dos::Open(1, "C:\\LIST.TXT", dos::kModeOutput), 0);
+  dos::WriteLine(1, "new");
+  dos::CloseAll();
+  EXPECT_EQ(tree.readFile("C:\\LIST.TXT"), "new\r\n");
+  EXPECT_EQ(HostEntries(tree.driveDir('C')), std::vector<std::string>{"LIST.TXT"});
+}
+
 // A child that opens a file, reports through a pipe, waits for a byte on another pipe, then ends.
 class Holder {
  public:
@@ -335,6 +371,7 @@ TEST_F(DosTest, AFileOpenInAnotherProcessIsNeitherDeletedNorRenamedNorReplaced) 
     EXPECT_EQ(dos::RenameFile("C:\\HELD.DAT", "C:\\MOVED.DAT"), dos::kPathFileAccessError);
     EXPECT_EQ(dos::LastDosError(), dos::kDosSharingViolation);
     EXPECT_EQ(dos::CopyFile("C:\\NEWER.DAT", "C:\\HELD.DAT"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::Open(2, "C:\\HELD.DAT", dos::kModeOutput), dos::kPathFileAccessError);
     EXPECT_EQ(tree.readFile("C:\\HELD.DAT"), "held");
     EXPECT_FALSE(tree.exists("C:\\MOVED.DAT"));
     holder.end();

@@ -39,26 +39,8 @@ bool Writable(Access a) {
   return a == Access::kWrite || a == Access::kReadWrite;
 }
 
-struct flock Range(short type, off_t start, off_t length) {
-  struct flock lock = {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = start;
-  lock.l_len = length;
-  return lock;
-}
-
-bool SetLock(int fd, short type, off_t start, off_t length) {
-  struct flock lock = Range(type, start, length);
-  return fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-// True when another open file description holds a lock that conflicts with `type`.
-bool HeldElsewhere(int fd, short type, off_t start, off_t length) {
-  struct flock lock = Range(type, start, length);
-  if (fcntl(fd, F_OFD_GETLK, &lock) != 0) return false;
-  return lock.l_type != F_UNLCK;
-}
+using detail::OfdLockHeldElsewhere;
+using detail::SetOfdLock;
 
 class OpenFile {
  public:
@@ -293,7 +275,7 @@ class OpenFile {
     if (offset < 0 || length < 0) return kBadRecordNumber;
     if (length == 0 || null_) return 0;
     short type = take ? (Writable(access_) ? F_WRLCK : F_RDLCK) : F_UNLCK;
-    if (!SetLock(fd_, type, offset, length))
+    if (!SetOfdLock(fd_, type, offset, length))
       return errno == EAGAIN || errno == EACCES ? Fail(Failure::kLockViolation) : FailErrno(errno);
     return 0;
   }
@@ -320,12 +302,16 @@ class OpenFile {
     owner_ = getpid();
     fd_ = fcntl(replacement_->fd(), F_DUPFD_CLOEXEC, 0);
     if (fd_ < 0) return FailErrno(errno);
+    noteIdentity();
+    return 0;
+  }
+
+  void noteIdentity() {
     struct stat st;
     if (fstat(fd_, &st) == 0) {
       dev_ = st.st_dev;
       ino_ = st.st_ino;
     }
-    return 0;
   }
 
   int openHost(bool create) {
@@ -339,11 +325,7 @@ class OpenFile {
       canMark_ = fd_ >= 0 && (fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR;
     }
     if (fd_ < 0) return FailErrno(errno);
-    struct stat st;
-    if (fstat(fd_, &st) == 0) {
-      dev_ = st.st_dev;
-      ino_ = st.st_ino;
-    }
+    noteIdentity();
     return 0;
   }
 
@@ -354,12 +336,14 @@ class OpenFile {
     bool denyRead = share_ == Share::kDenyRead || share_ == Share::kDenyAll;
     bool denyWrite = share_ == Share::kDenyWrite || share_ == Share::kDenyAll;
     bool reads = Readable(access_), writes = Writable(access_);
-    auto take = [this](Marker m) { SetLock(fd_, F_RDLCK, kMarkerBase + m, 1); };
+    auto take = [this](Marker m) { SetOfdLock(fd_, F_RDLCK, kMarkerBase + m, 1); };
     if (reads) take(kReading);
     if (writes) take(kWriting);
     if (denyRead) take(kDenyingRead);
     if (denyWrite) take(kDenyingWrite);
-    auto elsewhere = [this](Marker m) { return HeldElsewhere(fd_, F_WRLCK, kMarkerBase + m, 1); };
+    auto elsewhere = [this](Marker m) {
+      return OfdLockHeldElsewhere(fd_, F_WRLCK, kMarkerBase + m, 1);
+    };
     bool conflict = (reads && elsewhere(kDenyingRead)) || (writes && elsewhere(kDenyingWrite)) ||
                     (denyRead && elsewhere(kReading)) || (denyWrite && elsewhere(kWriting));
     if (conflict) {
@@ -403,7 +387,7 @@ class OpenFile {
 
   int readAt(long at, char* buffer, size_t length, size_t& got) {
     if (!Readable(access_)) return Fail(Failure::kAccessDenied);
-    if (!null_ && HeldElsewhere(fd_, F_RDLCK, at, static_cast<off_t>(length)))
+    if (!null_ && OfdLockHeldElsewhere(fd_, F_RDLCK, at, static_cast<off_t>(length)))
       return Fail(Failure::kLockViolation);
     got = 0;
     while (got < length) {
@@ -421,7 +405,7 @@ class OpenFile {
 
   int writeAt(long at, const char* data, size_t length) {
     if (!Writable(access_)) return Fail(Failure::kAccessDenied);
-    if (!null_ && HeldElsewhere(fd_, F_WRLCK, at, static_cast<off_t>(length)))
+    if (!null_ && OfdLockHeldElsewhere(fd_, F_WRLCK, at, static_cast<off_t>(length)))
       return Fail(Failure::kLockViolation);
     buf_.clear();
     size_t done = 0;

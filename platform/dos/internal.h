@@ -100,6 +100,12 @@ inline constexpr off_t kMarkerBase = off_t(1) << 62;
 enum Marker : off_t { kReading = 0, kWriting = 1, kDenyingRead = 2, kDenyingWrite = 3 };
 inline constexpr off_t kMarkerCount = 4;
 
+// ---- Open-file-description byte locks (replace.cpp) ---------------------------------------------
+// Locks held by an open file description: another open of the file (in any process) sees them.
+bool SetOfdLock(int fd, short type, off_t start, off_t length);  // no wait; false when refused
+// True when another open file description holds a lock that conflicts with `type`.
+bool OfdLockHeldElsewhere(int fd, short type, off_t start, off_t length);
+
 // ---- Exclusion and replacement (replace.cpp) ---------------------------------------------------
 // Keeps every other open of a host file out while it is deleted, renamed or replaced: its in-use
 // lock held exclusively and, when the file exists, its sharing markers. Take answers 0 or a

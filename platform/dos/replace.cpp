@@ -38,14 +38,6 @@ struct flock ByteRange(off_t start, off_t length, short type) {
   return lock;
 }
 
-bool SetByteLock(int fd, off_t start, off_t length, short type) {
-  struct flock lock = ByteRange(start, length, type);
-  while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
-}
-
 bool Exists(const std::string& path) {
   return access(path.c_str(), F_OK) == 0;
 }
@@ -93,9 +85,9 @@ void RollForward(const std::string& host) {
 // for it. False when another holder keeps the upgrade out (the caller tries again).
 bool FinishPendingReplacement(int fd, const std::string& host, bool exclusive) {
   if (!Exists(host + kNewSuffix)) return true;
-  if (!exclusive && !SetByteLock(fd, kInUseByte, 1, F_WRLCK)) return false;
+  if (!exclusive && !detail::SetOfdLock(fd, F_WRLCK, kInUseByte, 1)) return false;
   RollForward(host);
-  return exclusive || SetByteLock(fd, kInUseByte, 1, F_RDLCK);
+  return exclusive || detail::SetOfdLock(fd, F_RDLCK, kInUseByte, 1);
 }
 
 mode_t CurrentUmask() {
@@ -115,7 +107,7 @@ int TakeInUseLock(const std::string& hostPath, bool exclusive, int& fd) {
   for (int attempt = 0; attempt < kLockTries; ++attempt) {
     int opened = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (opened < 0) return errno;
-    if (SetByteLock(opened, kInUseByte, 1, exclusive ? F_WRLCK : F_RDLCK)) {
+    if (detail::SetOfdLock(opened, exclusive ? F_WRLCK : F_RDLCK, kInUseByte, 1)) {
       if (SameFile(opened, path) && FinishPendingReplacement(opened, hostPath, exclusive)) {
         fd = opened;
         return 0;
@@ -136,12 +128,26 @@ int TakeInUseLock(const std::string& hostPath, bool exclusive, int& fd) {
 void ReleaseInUseLock(int& fd, const std::string& hostPath) {
   if (fd < 0) return;
   // Alone on the file (the lock can be taken exclusively): remove the side file.
-  if (SetByteLock(fd, kInUseByte, 1, F_WRLCK)) unlink((hostPath + kLockSuffix).c_str());
+  if (detail::SetOfdLock(fd, F_WRLCK, kInUseByte, 1)) unlink((hostPath + kLockSuffix).c_str());
   close(fd);
   fd = -1;
 }
 
 namespace detail {
+
+bool SetOfdLock(int fd, short type, off_t start, off_t length) {
+  struct flock lock = ByteRange(start, length, type);
+  while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+bool OfdLockHeldElsewhere(int fd, short type, off_t start, off_t length) {
+  struct flock lock = ByteRange(start, length, type);
+  if (fcntl(fd, F_OFD_GETLK, &lock) != 0) return false;
+  return lock.l_type != F_UNLCK;
+}
 
 Exclusion::~Exclusion() {
   if (markerFd_ >= 0) close(markerFd_);
@@ -156,13 +162,12 @@ int Exclusion::Take(const std::string& host) {
   // The sharing markers of every DOS open of the file, held against new opens while we work.
   markerFd_ = open(host.c_str(), O_RDWR | O_CLOEXEC);
   if (markerFd_ >= 0) {
-    if (!SetByteLock(markerFd_, kMarkerBase, kMarkerCount, F_WRLCK))
+    if (!detail::SetOfdLock(markerFd_, F_WRLCK, kMarkerBase, kMarkerCount))
       return Fail(Failure::kSharingViolation);
   } else if (errno == EACCES || errno == EPERM) {
     // A file we may not write: its markers can only be looked at.
     int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    struct flock lock = ByteRange(kMarkerBase, kMarkerCount, F_WRLCK);
-    bool held = fd >= 0 && fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    bool held = fd >= 0 && OfdLockHeldElsewhere(fd, F_WRLCK, kMarkerBase, kMarkerCount);
     if (fd >= 0) close(fd);
     if (held) return Fail(Failure::kSharingViolation);
   }
@@ -196,7 +201,7 @@ int Replacement::Begin(const std::string& dir, const struct stat* old) {
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return FailErrno(errno);
     // Held while the file is ours; a cleaner may have taken the name before we locked it.
-    if (SetByteLock(fd, 0, 1, F_WRLCK) && SameFile(fd, pattern)) {
+    if (detail::SetOfdLock(fd, F_WRLCK, 0, 1) && SameFile(fd, pattern)) {
       fd_ = fd;
       path_ = pattern;
       break;
@@ -276,7 +281,7 @@ void RemoveStaleTemporaries(const std::string& dir) {
     int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) continue;
     // Unlocked: its writer is gone.
-    if (SetByteLock(fd, 0, 1, F_WRLCK) && SameFile(fd, path)) unlink(path.c_str());
+    if (detail::SetOfdLock(fd, F_WRLCK, 0, 1) && SameFile(fd, path)) unlink(path.c_str());
     close(fd);
   }
   closedir(listing);

@@ -280,8 +280,11 @@ void RemoveStaleTemporaries(const std::string& dir) {
     std::string path = dir + "/" + entry->d_name;
     int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) continue;
-    // Unlocked: its writer is gone.
-    if (detail::SetOfdLock(fd, F_WRLCK, 0, 1) && SameFile(fd, path)) unlink(path.c_str());
+    // Unlocked: its writer is gone (with any journal of a record-manager file it was making).
+    if (detail::SetOfdLock(fd, F_WRLCK, 0, 1) && SameFile(fd, path)) {
+      unlink(path.c_str());
+      RemoveJournals(path);
+    }
     close(fd);
   }
   closedir(listing);

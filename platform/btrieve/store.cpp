@@ -175,8 +175,8 @@ int Store::Open(const std::string& path, const OpenOptions& options) {
   // damaged, and its pages get the extra checks as they are read.
   if (!options.check) Exec("PRAGMA cell_size_check=ON");
   int status = LoadLayout();
-  // The journal is set before any read-only connection only reads: every process on the file
-  // must keep the same one.
+  // Every process on a file must keep the same journal, so a read-only connection sets it too
+  // (before it is made to only read).
   if (status == kOk && !options.immutable) status = Exec(JournalPragma(options.journal));
   if (status == kOk && options.readOnly && !options.immutable) status = Exec("PRAGMA query_only=1");
   if (status == kOk && options.check) status = CheckWhole();

@@ -81,8 +81,8 @@ void RollForward(const std::string& host) {
   if (rename((host + kNewSuffix).c_str(), host.c_str()) == 0) SyncDirectory(DirectoryOf(host));
 }
 
-// With the lock held shared: finishes a replacement left half done by upgrading to exclusive
-// for it. False when another holder keeps the upgrade out (the caller tries again).
+// With the lock just taken: finishes a replacement left half done, a shared holder upgrading
+// to exclusive for it. False when another holder keeps the upgrade out (the caller tries again).
 bool FinishPendingReplacement(int fd, const std::string& host, bool exclusive) {
   if (!Exists(host + kNewSuffix)) return true;
   if (!exclusive && !detail::SetOfdLock(fd, F_WRLCK, kInUseByte, 1)) return false;

@@ -554,6 +554,7 @@ TEST_P(RecordManagerProcesses, AFileMadeAgainUnderOpensIsAlwaysWhole) {
     if (status == 0) {
       EXPECT_EQ(file.Close(), 0);
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // room for the maker
   }
   int made = maker.Wait();
   EXPECT_GT(made, 0);

@@ -330,6 +330,8 @@ int OpenHandle(const ResolvedName& name, int mode, std::unique_ptr<Handle>& hand
   if (db) {
     if (db->exclusive > 0 || mode == kModeExclusive) return kFileLocked;
     if (mode == kModeReadOnly && db->locks.OthersWriting()) return kFileLocked;
+    if (mode != kModeReadOnly && !db->immutable && (status = db->store.AllowWrites()) != kOk)
+      return status;
   } else if ((status = ConnectDatabase(name, mode, info, db)) != kOk) {
     return status;
   }

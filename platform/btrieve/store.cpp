@@ -178,9 +178,18 @@ int Store::Open(const std::string& path, const OpenOptions& options) {
   // Every process on a file must keep the same journal, so a read-only connection sets it too
   // (before it is made to only read).
   if (status == kOk && !options.immutable) status = Exec(JournalPragma(options.journal));
-  if (status == kOk && options.readOnly && !options.immutable) status = Exec("PRAGMA query_only=1");
+  onlyReads_ = options.readOnly && !options.immutable;
+  if (status == kOk && onlyReads_) status = Exec("PRAGMA query_only=1");
   if (status == kOk && options.check) status = CheckWhole();
   if (status != kOk) Close();
+  return status;
+}
+
+int Store::AllowWrites() {
+  if (!onlyReads_) return kOk;
+  int status = CheckWhole();
+  if (status == kOk) status = Exec("PRAGMA query_only=0");
+  if (status == kOk) onlyReads_ = false;
   return status;
 }
 

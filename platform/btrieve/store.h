@@ -61,6 +61,9 @@ class Store {
   };
   // Opens a file of ours; a status.
   int Open(const std::string& path, const OpenOptions& options);
+  // A connection opened to read only, made to write as well (the process opens the file for
+  // writing too): the whole file is looked over first, as an open for writing does (42).
+  int AllowWrites();
   void Close();
   // Forgets the connection without closing it (a forked child's copy of its parent's).
   void Abandon();
@@ -129,6 +132,7 @@ class Store {
   int SeekOnce(int key, Seek how, const KeyValue* value, int64_t position, RowView& row);
 
   sqlite3* db_ = nullptr;
+  bool onlyReads_ = false;  // opened to read only (query only)
   Layout layout_;
   std::vector<sqlite3_stmt*> slots_;
   std::map<uint32_t, sqlite3_stmt*> updates_;  // by the set of changed keys

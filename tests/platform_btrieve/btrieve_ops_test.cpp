@@ -448,6 +448,20 @@ TEST(RecordManagerReadOnly, AFileMarkedReadOnlyAnswers46ToEveryWrite) {
   chmod(path.c_str(), 0644);
 }
 
+// The process's read-only open and its normal open of one file share a connection: the normal
+// one still writes, and the read-only one still does not.
+TEST(RecordManagerReadOnly, ANormalOpenAfterAReadOnlyOneInTheSameProcessWrites) {
+  TempDir dir;
+  std::string path = dir / "BOTH.BTV";
+  ASSERT_EQ(File::Create(path, Spec(8, 1, {{1, 4, 0}})), 0);
+  File reader, writer;
+  ASSERT_EQ(reader.Open(path, btr::kModeReadOnly), 0);
+  ASSERT_EQ(writer.Open(path), 0);
+  EXPECT_EQ(writer.Insert("AAAA1234", 0), 0);
+  EXPECT_EQ(reader.Insert("BBBB1234", 0), btr::kAccessDenied);
+  EXPECT_EQ(reader.Get(btr::kOpGetEqual, "AAAA", 0, 8).status, 0);
+}
+
 TEST(RecordManagerForeign, FilesThatAreNotOursAnswer30AndMissingOnes12) {
   TempDir dir;
   WriteFile(dir / "TEXT.BTV",

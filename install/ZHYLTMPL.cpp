@@ -54,20 +54,46 @@ int ReadTemplate(const std::string& name, std::string& record) {
   return trap.error();
 }
 
-// The template's bytes read, changed by change and written back in place.
-template <typename Change>
-int UpdateTemplate(const std::string& name, Change change) {
-  ErrorTrap trap(kModule, "/UpdateTemplate%");
+// Every byte of a file; 0 or the run-time error number.
+int ReadWholeFile(std::string_view name, std::string& bytes) {
+  ErrorTrap trap(kModule, "/ReadWholeFile%");
   int number = 0;
-  std::string record = BlankRecord();
-  if (trap.Trap(OpenTemplate(name, dos::Access::kReadWrite, number))) return trap.error();
-  if (!trap.Trap(dos::GetBytes(number, 1, record.data(), kTemplateBytes))) {
-    change(record);
-    trap.Trap(dos::PutBytes(number, 1, record.data(), kTemplateBytes));
+  if (trap.Trap(OpenOnFreeNumber(name, dos::kModeBinary, dos::Access::kRead, number)))
+    return trap.error();
+  long length = 0;
+  if (!trap.Trap(dos::Length(number, length))) {
+    bytes.assign(static_cast<size_t>(length), '\0');
+    trap.Trap(dos::GetBytes(number, 1, bytes.data(), bytes.size()));
   }
   int closed = dos::Close(number);
   if (trap.error() == 0) trap.Trap(closed);
   return trap.error();
+}
+
+// Writes the file anew with bytes: written whole beside it and put in its place when closed, so
+// that a full disk or an end at any moment leaves the old file as it was. 0 or the error number.
+int RewriteWholeFile(std::string_view name, const std::string& bytes) {
+  ErrorTrap trap(kModule, "/RewriteWholeFile%");
+  int number = 0;
+  if (trap.Trap(OpenOnFreeNumber(name, dos::kModeOutput, dos::Access::kDefault, number)))
+    return trap.error();
+  trap.Trap(dos::WriteText(number, bytes));
+  int closed = dos::Close(number);
+  if (trap.error() == 0) trap.Trap(closed);
+  return trap.error();
+}
+
+// The template's bytes read, changed by change and written back as a whole.
+template <typename Change>
+int UpdateTemplate(const std::string& name, Change change) {
+  std::string bytes;
+  if (int error = ReadWholeFile(name, bytes)) return error;
+  std::string record = BlankRecord();
+  record.replace(0, std::min(bytes.size(), kTemplateBytes), bytes, 0, kTemplateBytes);
+  change(record);
+  bytes.resize(std::max(bytes.size(), kTemplateBytes), '\0');
+  bytes.replace(0, kTemplateBytes, record, 0, kTemplateBytes);
+  return RewriteWholeFile(name, bytes);
 }
 
 // VAL of a text: leading blanks skipped, then an optional sign, digits and one point.
@@ -161,25 +187,13 @@ int16_t InstallBatchFile(std::string_view name, std::string_view sourceDirectory
 }
 
 int16_t PatchDriveLetters(std::string_view file, std::string_view destinationDirectory) {
-  ErrorTrap trap(kModule, "/PatchDriveLetters%");
   char letter = destinationDirectory.empty() ? ' ' : destinationDirectory[0];
-  int number = 0;
-  if (trap.Trap(OpenOnFreeNumber(file, dos::kModeBinary, dos::Access::kReadWrite, number)))
-    return static_cast<int16_t>(trap.error());
-  long length = 0;
   std::string bytes;
-  if (!trap.Trap(dos::Length(number, length))) {
-    bytes.resize(static_cast<size_t>(length));
-    trap.Trap(dos::GetBytes(number, 1, bytes.data(), bytes.size()));
-  }
-  if (trap.error() == 0) {
-    for (size_t at = bytes.find("&:"); at != std::string::npos; at = bytes.find("&:", at + 1))
-      bytes[at] = letter;
-    trap.Trap(dos::PutBytes(number, 1, bytes.data(), bytes.size()));
-  }
-  int closed = dos::Close(number);
-  if (trap.error() == 0) trap.Trap(closed);
-  return static_cast<int16_t>(trap.error());
+  int error = ReadWholeFile(file, bytes);
+  if (error != 0) return static_cast<int16_t>(error);
+  for (size_t at = bytes.find("&:"); at != std::string::npos; at = bytes.find("&:", at + 1))
+    bytes[at] = letter;
+  return static_cast<int16_t>(RewriteWholeFile(file, bytes));
 }
 
 int16_t ReadVersionLine(std::string_view file, double& version) {

@@ -17,7 +17,8 @@ inline constexpr size_t kTemplateBytes = 1504;
 // family directory and program subdirectory of the installation. A template that cannot be read
 // goes to the program's error screen.
 void ReadNetworkControl();
-// Writes the destination drive into the program directory's template prefix + "YLSCTL", in place.
+// Writes the destination drive into the program directory's template prefix + "YLSCTL": the
+// template is written anew and put in the old one's place whole.
 void WriteSystemControl();
 // The family flag of a product code of the network template: "YK", "CZ" or empty.
 std::string FamilyFlagFor(std::string_view productCode);
@@ -28,8 +29,8 @@ std::string FamilyFlagFor(std::string_view productCode);
 // a message box when the copy or the patch failed, returned silently when a file could not be read.
 int16_t InstallBatchFile(std::string_view name, std::string_view sourceDirectory,
                          std::string_view destinationDirectory);
-// Replaces the "&" of every "&:" in file by the first character of destinationDirectory. Returns 0
-// or the run-time error number.
+// Replaces the "&" of every "&:" in file by the first character of destinationDirectory; the file
+// is written anew and put in the old one's place whole. Returns 0 or the run-time error number.
 int16_t PatchDriveLetters(std::string_view file, std::string_view destinationDirectory);
 // The number after the first line whose upper-case form holds "VERSION" with a nonzero number 8
 // characters after the start of the word. Returns 0 or the run-time error number (53 when the

@@ -1,5 +1,6 @@
-// CopyFileBuffered: the stages of a buffered copy, its own failures passed through the DOS error
-// table, and the clean-up that leaves no partial destination.
+// CopyFileBuffered: the stages of a buffered copy, its own failures and those of the host's copy
+// passed through the DOS error table. The host's copy replaces the destination at once, so a
+// failed copy leaves the old destination whole.
 #include "library/ZHFILCPY.h"
 
 #include "library/machine/ZHCRITER.h"
@@ -24,69 +25,14 @@ int16_t RefusedCreateError(std::string_view destination) {
   return dos::kDosAccessDenied;
 }
 
-bool SameFile(std::string_view a, std::string_view b) {
-  std::string fullA, fullB;
-  return dos::FullDosPath(a, fullA) == 0 && dos::FullDosPath(b, fullB) == 0 && fullA == fullB;
-}
-
-// Creates (or empties) the destination for writing; false with the error recorded.
-bool CreateDestination(int number, std::string_view destination) {
-  dos::ClearLastDosError();
-  int err = dos::Open(number, destination, dos::kModeBinary, dos::Access::kWrite);
-  if (err == 0) {
-    if (!CriticalErrorCall([&] { return dos::Truncate(number, 0); })) return true;
-    dos::Close(number);
-    return false;
-  }
-  if (dos::LastDosError() == dos::kDosAccessDenied) {
+// Records why the host's copy failed, as the stages of a buffered copy report it.
+void RecordCopyFailure(int error, int stage, std::string_view destination) {
+  if (stage == 2 && dos::LastDosError() == dos::kDosAccessDenied)
     TranslateDosError(RefusedCreateError(destination));
-    return false;
-  }
-  CriticalErrorCapture(err);
-  return false;
-}
-
-// Copies chunk after chunk until a read returns nothing; false after a failed read or write.
-bool CopyChunks(int from, int to, std::string& buffer) {
-  for (;;) {
-    std::size_t got = 0;
-    if (CriticalErrorCall(
-            [&] { return dos::GetBytes(from, 0, buffer.data(), buffer.size(), &got); }))
-      return false;
-    if (got == 0) return true;
-    dos::ClearLastDosError();
-    int err = dos::PutBytes(to, 0, buffer.data(), got);
-    if (err == 0) continue;
-    if (err == dos::kDiskFull)
-      TranslateDosError(kDosShortWrite);
-    else
-      CriticalErrorCapture(err);
-    return false;
-  }
-}
-
-void CopyOpenSource(int from, std::string_view source, std::string_view destination,
-                    std::string& buffer) {
-  uint16_t date = 0, time = 0;
-  if (CriticalErrorCall([&] { return dos::GetFileDateTime(source, date, time); })) return;
-  if (SameFile(source, destination)) {
-    // Creating the destination would empty the source itself.
-    TranslateDosError(dos::kDosAccessDenied);
-    return;
-  }
-  int to = dos::FreeFile();
-  if (to == 0) {
-    TranslateDosError(dos::kDosTooManyOpenFiles);
-    return;
-  }
-  if (!CreateDestination(to, destination)) return;
-  bool copied = CopyChunks(from, to, buffer);
-  CriticalErrorCall([&] { return dos::Close(to); });
-  if (!copied) {
-    dos::DeleteFile(destination);  // no partial destination is left behind
-    return;
-  }
-  CriticalErrorCall([&] { return dos::SetFileDateTime(destination, date, time); });
+  else if (error == dos::kDiskFull)
+    TranslateDosError(kDosShortWrite);
+  else
+    CriticalErrorCapture(error);
 }
 
 }  // namespace
@@ -97,20 +43,15 @@ void CopyFileBuffered(std::string_view source, std::string_view destination, std
   stage = 0;
   if (buffer.size() <= kMinBuffer) {
     TranslateDosError(kDosBufferRefused);
-    CriticalErrorRemove();
-    return;
-  }
-  stage = 1;
-  int from = dos::FreeFile();
-  if (source.size() > kMaxNameLength) {
+  } else if (source.size() > kMaxNameLength) {
+    stage = 1;
     TranslateDosError(dos::kDosPathNotFound);
-  } else if (from == 0) {
-    TranslateDosError(dos::kDosTooManyOpenFiles);
-  } else if (!CriticalErrorCall(
-                 [&] { return dos::Open(from, source, dos::kModeBinary, dos::Access::kRead); })) {
-    stage = 2;
-    CopyOpenSource(from, source, destination, buffer);
-    dos::Close(from);
+  } else {
+    int reached = 1;
+    dos::ClearLastDosError();
+    int error = dos::CopyFile(source, destination, buffer.size(), &reached);
+    stage = static_cast<int16_t>(reached);
+    if (error != 0) RecordCopyFailure(error, reached, destination);
   }
   CriticalErrorRemove();
 }

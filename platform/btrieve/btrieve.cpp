@@ -87,9 +87,12 @@ int CursorKey(Handle& handle, int keyNumber, KeyValue& value) {
   return status == kEndOfFile ? kInvalidPositioning : status;
 }
 
-// Takes the record lock a read asked for; then the record is read again, as it is now.
+// Takes the record lock a read asked for; then the record is read again, as it is now. The read
+// is ended first: waiting for the lock while reading would keep the holder from committing the
+// change it is about to make where the file keeps a rollback journal.
 int LockAndReread(Handle& handle, const Request& request, RowView& row) {
   int64_t position = row.position;
+  handle.db->store.ReleaseRow();
   if (!LockRecord(handle, position, request.lockBias == kLockWaitBias)) return kRecordLocked;
   int status = handle.db->store.ReadAt(position, row);
   if (status != kOk) UnlockRecord(handle);

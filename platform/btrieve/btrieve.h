@@ -33,8 +33,13 @@
 // the host path of the name; its side files are that path plus "-wal", "-shm", "-journal" and
 // "-lck" (dos::kSideFileSuffixes), which the DOS layer hides and deletes and renames along.
 //
-// Durability by open mode: normal (0) and exclusive (-4) opens commit every operation (SQLite WAL,
-// synchronous NORMAL); verify (-3) at synchronous FULL; accelerated (-1) groups the process's
+// Journal: a file keeps SQLite's write-ahead log, whose shared-memory index serves the processes
+// of one host; on a drive marked remote or a directory on a network file system (NFS, SMB/CIFS,
+// FUSE mounts ...) it keeps a rollback journal with the file system's byte locks instead, sound
+// across hosts wherever those locks are. Every other promise below holds for both.
+//
+// Durability by open mode: normal (0) and exclusive (-4) opens commit every operation (synchronous
+// NORMAL); verify (-3) at synchronous FULL; accelerated (-1) groups the process's
 // consecutive writes to a file into one transaction, committed at the latest 50 ms after it began
 // (by a timer), by CommitPending, and at close, reset and program end. A killed process leaves
 // every file as it was before or after each operation (an accelerated group is lost or kept
@@ -48,7 +53,9 @@
 // the process's end. A writer that meets another process's transaction waits for it (85 after
 // 5 seconds). Opening for writing looks the whole file over: a damaged file answers 42, while a
 // read-only open works and steps over damaged pages answer 2 and go on. A file that is not a
-// record-manager file answers 30.
+// record-manager file answers 30. A file whose read-only attribute is set opens in every mode and
+// answers 46 to every write; create does not replace it (25). A new file is made aside and put in
+// place whole, so no open ever meets it half made.
 #pragma once
 
 #include <cstddef>

@@ -7,14 +7,15 @@
 
 #include <cerrno>
 
+#include "platform/dos/dos.h"
+
 namespace btr::detail {
 namespace {
 
-constexpr int64_t kOpenByte = 0;     // shared: open; exclusive: exclusive open
+// Byte 0 is the in-use lock of the DOS layer: shared for an open, exclusive for an exclusive open.
 constexpr int64_t kWriterByte = 1;   // shared: open for writing
 constexpr int64_t kWaitingByte = 2;  // shared: waiting for another process's transaction
 constexpr int64_t kRecordBase = int64_t{1} << 20;
-constexpr int kLockedOutTries = 20;  // about 20 ms: far longer than a closer holds the open byte
 
 struct flock Range(int64_t offset, short type) {
   struct flock lock {};
@@ -23,13 +24,6 @@ struct flock Range(int64_t offset, short type) {
   lock.l_start = offset;
   lock.l_len = 1;
   return lock;
-}
-
-bool SameFile(int fd, const std::string& path) {
-  struct stat byFd {
-  }, byPath{};
-  if (fstat(fd, &byFd) != 0 || stat(path.c_str(), &byPath) != 0) return false;
-  return byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino;
 }
 
 }  // namespace
@@ -55,37 +49,14 @@ bool LockFile::Conflicts(int64_t offset, short type) const {
 
 int LockFile::Open(const std::string& dbPath, bool exclusive) {
   Close();
-  path_ = dbPath + "-lck";
-  // A last closer holds the open byte for a moment while it removes the side file, and may
-  // remove it between our open and our lock: then try again. Only a lock that stays held (an
-  // exclusive open, or others against ours) keeps us out.
-  int lockedOut = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    fd_ = fd;
-    if (SetLock(kOpenByte, exclusive ? F_WRLCK : F_RDLCK, false)) {
-      if (SameFile(fd_, path_)) return 0;
-      close(fd_);
-      fd_ = -1;
-      continue;
-    }
-    int error = errno;
-    close(fd_);
-    fd_ = -1;
-    if (error != EAGAIN && error != EACCES) return error;
-    if (++lockedOut == kLockedOutTries) return kLockedOut;
-    usleep(1000);
-  }
-  return EAGAIN;
+  path_ = dbPath;
+  int result = dos::TakeInUseLock(dbPath, exclusive, fd_);
+  return result == dos::kInUseLockedOut ? kLockedOut : result;
 }
 
 void LockFile::Close() {
   if (fd_ < 0) return;
-  // Alone on the file (the open byte can be taken exclusively): remove the side file.
-  if (SetLock(kOpenByte, F_WRLCK, false)) unlink(path_.c_str());
-  close(fd_);
-  fd_ = -1;
+  dos::ReleaseInUseLock(fd_, path_);
   writer_ = waiting_ = false;
 }
 

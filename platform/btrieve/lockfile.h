@@ -15,8 +15,9 @@ class LockFile {
   LockFile& operator=(const LockFile&) = delete;
   ~LockFile();
 
-  // Opens (creating) dbPath + "-lck" and takes the open lock: shared, or exclusive for an
-  // exclusive open. Returns 0, kLockedOut when another process keeps it out, or an errno.
+  // Opens (creating) dbPath + "-lck" and takes the file's in-use lock (dos::TakeInUseLock):
+  // shared, or exclusive for an exclusive open. Returns 0, kLockedOut when another process keeps
+  // it out, or an errno.
   static constexpr int kLockedOut = -1;
   int Open(const std::string& dbPath, bool exclusive);
   // Gives up every lock; the side file is removed when no other process has the file open.

@@ -34,6 +34,10 @@ std::string AbsoluteHostPath(std::string_view name) {
   return path.lexically_normal().string();
 }
 
+std::string DirectoryOf(const std::string& host) {
+  return std::filesystem::path(host).parent_path().string();
+}
+
 int ResolveDos(std::string_view name, bool create, ResolvedName& resolved) {
   resolved.kind = NameMode::kDos;
   int error = dos::FullDosPath(name, resolved.canonical);
@@ -42,7 +46,10 @@ int ResolveDos(std::string_view name, bool create, ResolvedName& resolved) {
                         create ? dos::PathUse::kCreate : dos::PathUse::kExisting, resolved.host);
   if (error != 0) return create ? CreateStatusFromDos(error) : OpenStatusFromDos(error);
   dos::DriveInfo drive;
-  resolved.readOnlyMedium = dos::LookupDrive(resolved.canonical[0], drive) == 0 && drive.readOnly;
+  bool mapped = dos::LookupDrive(resolved.canonical[0], drive) == 0;
+  resolved.readOnlyMedium = mapped && drive.readOnly;
+  bool remote = (mapped && drive.remote) || dos::IsNetworkDirectory(DirectoryOf(resolved.host));
+  resolved.journal = remote ? Journal::kRollback : Journal::kWriteAheadLog;
   return kOk;
 }
 
@@ -50,7 +57,8 @@ int ResolveHost(std::string_view name, bool create, ResolvedName& resolved) {
   resolved.kind = NameMode::kHost;
   resolved.canonical = AbsoluteHostPath(name);
   resolved.host = resolved.canonical;
-  std::string directory = std::filesystem::path(resolved.host).parent_path().string();
+  std::string directory = DirectoryOf(resolved.host);
+  if (dos::IsNetworkDirectory(directory)) resolved.journal = Journal::kRollback;
   if (create) {
     return access(directory.c_str(), W_OK) == 0 ? kOk : kCreateError;
   }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -223,15 +224,22 @@ void UpdateSynchronous(Database& db) {
   db.store.SetSynchronous(level);
 }
 
-void Count(Database& db, int mode, int delta) {
+// A handle that may write: not opened read-only, on a medium and a file that can be written.
+bool Writes(const Handle& handle) {
+  return handle.mode != kModeReadOnly && !handle.db->immutable && !handle.readOnlyFile;
+}
+
+void Count(const Handle& handle, int delta) {
+  Database& db = *handle.db;
+  int mode = handle.mode;
   db.handles += delta;
-  if (mode != kModeReadOnly && !db.immutable) {
+  if (Writes(handle)) {
     db.writers += delta;
     db.locks.SetWriter(db.writers > 0);
+    if (mode == kModeAccelerated) db.accelerated += delta;
   }
   if (mode == kModeExclusive) db.exclusive += delta;
   if (mode == kModeVerify) db.verify += delta;
-  if (mode == kModeAccelerated) db.accelerated += delta;
 }
 
 // Program end or chain: every group committed, every file closed. Should the program go on (a
@@ -271,18 +279,16 @@ int StatusFromProbe(FileKind kind) {
   return kIoError;
 }
 
-// A new connection (with its locks) for a file not yet open in this process.
-int ConnectDatabase(const ResolvedName& name, int mode, const struct stat& info,
+// A new connection (with its locks) for a file not yet open in this process. The file is looked
+// at only once its in-use lock is held: one being put in place by another process is whole by
+// then, and the file found is the one that stays under the name while the lock is held.
+int ConnectDatabase(const ResolvedName& name, int mode, struct stat& info,
                     std::shared_ptr<Database>& out) {
   auto db = std::make_shared<Database>();
   db->hostPath = name.host;
-  db->device = info.st_dev;
-  db->inode = info.st_ino;
   db->immutable = name.readOnlyMedium;
+  db->journal = name.journal;
   bool readOnly = mode == kModeReadOnly;
-  // Only while the process has no connection to the file: closing another descriptor of a file
-  // would drop the process's own SQLite locks on it.
-  if (int status = StatusFromProbe(ProbeFile(name.host))) return status;
   if (!db->immutable) {
     int result = db->locks.Open(name.host, mode == kModeExclusive);
     if (result == LockFile::kLockedOut) return kFileLocked;
@@ -293,8 +299,20 @@ int ConnectDatabase(const ResolvedName& name, int mode, const struct stat& info,
       db->immutable = true;
     }
   }
+  if (stat(name.host.c_str(), &info) != 0)
+    return errno == EACCES ? kPermissionError : kFileNotFound;
+  db->device = info.st_dev;
+  db->inode = info.st_ino;
+  // Only while the process has no connection to the file: closing another descriptor of a file
+  // would drop the process's own SQLite locks on it.
+  if (int status = StatusFromProbe(ProbeFile(name.host))) return status;
   if (readOnly && db->locks.OthersWriting()) return kFileLocked;
-  int status = db->store.Open(name.host, readOnly, db->immutable, !readOnly && !db->immutable);
+  Store::OpenOptions options;
+  options.readOnly = readOnly;
+  options.immutable = db->immutable;
+  options.check = !readOnly && !db->immutable;
+  options.journal = db->journal;
+  int status = db->store.Open(name.host, options);
   if (status != kOk) return status;
   db->store.SetBusyHook(OnBusy, db.get());
   out = std::move(db);
@@ -312,6 +330,8 @@ int OpenHandle(const ResolvedName& name, int mode, std::unique_ptr<Handle>& hand
   if (db) {
     if (db->exclusive > 0 || mode == kModeExclusive) return kFileLocked;
     if (mode == kModeReadOnly && db->locks.OthersWriting()) return kFileLocked;
+    if (mode != kModeReadOnly && !db->immutable && (status = db->store.AllowWrites()) != kOk)
+      return status;
   } else if ((status = ConnectDatabase(name, mode, info, db)) != kOk) {
     return status;
   }
@@ -319,7 +339,9 @@ int OpenHandle(const ResolvedName& name, int mode, std::unique_ptr<Handle>& hand
   handle->db = db;
   handle->mode = mode;
   handle->name = name;
-  Count(*db, mode, +1);
+  // A read-only file is read as any other, and every write to it answers 46.
+  handle->readOnlyFile = (info.st_mode & S_IWUSR) == 0;
+  Count(*handle, +1);
   UpdateSynchronous(*db);
   RegisterTerminateHook();
   return kOk;
@@ -330,7 +352,7 @@ int CloseHandle(Handle& handle) {
   Database& db = *handle.db;
   int status = CommitGroup(db);
   if (status == kOk && db.deferredStatus != kOk) status = db.deferredStatus;
-  Count(db, handle.mode, -1);
+  Count(handle, -1);
   if (db.handles == 0) {
     db.store.Close();
     db.locks.Close();
@@ -472,34 +494,37 @@ int CloseAll() {
   return kOk;
 }
 
+// A new file is made aside and put in place whole, so that no open ever meets it half made and
+// the name never goes missing while an old file is replaced; the old file is replaced only while
+// no process has it open.
 int CreateFile(const ResolvedName& name, const Layout& layout, bool keepExisting) {
   struct stat info {};
   bool exists = lstat(name.host.c_str(), &info) == 0;
   if (exists && keepExisting) return kFileExists;
   if (exists && FindDatabase(info.st_dev, info.st_ino)) return kFileLocked;
-  // Held while the file is made: nobody opens it half made, nobody has the old one open.
-  LockFile guard;
-  int result = guard.Open(name.host, true);
-  if (result == LockFile::kLockedOut) return kFileLocked;
-  if (result != 0) return kCreateError;
-  if (lstat(name.host.c_str(), &info) == 0) {
-    if (keepExisting) return kFileExists;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-      std::string path = name.host + suffix;
-      if (unlink(path.c_str()) != 0 && errno != ENOENT) return kCreateError;
-    }
+  if (exists && (info.st_mode & S_IWUSR) == 0) return kCreateError;  // a read-only file stays
+  dos::Replacement made;
+  if (made.Begin(std::filesystem::path(name.host).parent_path().string(), nullptr) != 0)
+    return kCreateError;
+  int status = Store::Create(made.path(), layout, name.journal);
+  if (status != kOk) return status;
+  switch (made.Commit(name.host, !keepExisting)) {
+    case 0:
+      return kOk;
+    case dos::kFileAlreadyExists:
+      return kFileExists;
+    case dos::kPathFileAccessError:
+      return kFileLocked;  // open elsewhere
+    case dos::kDiskFull:
+      return kDiskFull;
+    default:
+      return kCreateError;
   }
-  int status = Store::Create(name.host, layout);
-  if (status != kOk) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-      unlink((name.host + suffix).c_str());
-  }
-  return status;
 }
 
 int BeginWrite(Handle& handle) {
   Database& db = *handle.db;
-  if (handle.mode == kModeReadOnly || db.immutable) return kAccessDenied;
+  if (!Writes(handle)) return kAccessDenied;
   bool accelerated = handle.mode == kModeAccelerated;
   if (db.groupOpen) {
     if (accelerated) return kOk;

@@ -24,6 +24,9 @@ struct ResolvedName {
   NameMode kind = NameMode::kDos;
   std::string host;
   bool readOnlyMedium = false;  // nothing may be written there, not even side files
+  // A drive marked remote or a network file system: workstations on other hosts may share the
+  // file, so it keeps a rollback journal.
+  Journal journal = Journal::kWriteAheadLog;
 };
 // The name in an open's or create's key buffer: a DOS name ends at the first blank or NUL; a host
 // path at the first NUL, without trailing blanks (host paths may hold blanks).
@@ -37,6 +40,7 @@ struct Database {
   dev_t device = 0;
   ino_t inode = 0;
   bool immutable = false;
+  Journal journal = Journal::kWriteAheadLog;
   Store store;
   LockFile locks;
   int handles = 0;
@@ -62,6 +66,7 @@ struct Cursor {
 struct Handle {
   std::shared_ptr<Database> db;
   int mode = 0;
+  bool readOnlyFile = false;  // the file's read-only attribute was set when it was opened
   ResolvedName name;
   Cursor cursor;
   int64_t lockedRecord = 0;  // physical position of the record this block locks; 0 none

@@ -32,6 +32,10 @@ int LockedOrDamaged(int code) {
   return code == SQLITE_BUSY || code == SQLITE_LOCKED ? kFileLocked : kFileDamaged;
 }
 
+const char* JournalPragma(Journal journal) {
+  return journal == Journal::kRollback ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL";
+}
+
 uint32_t BigEndian32(const unsigned char* bytes) {
   return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
          bytes[3];
@@ -117,15 +121,15 @@ Store::~Store() {
   Close();
 }
 
-int Store::Create(const std::string& path, const Layout& layout) {
+int Store::Create(const std::string& path, const Layout& layout, Journal journal) {
   sqlite3* db = nullptr;
   int code = sqlite3_open_v2(
       path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  std::string sql =
-      "PRAGMA journal_mode=WAL; BEGIN; PRAGMA application_id=" + std::to_string(kApplicationId) +
-      "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-      "; CREATE TABLE layout(spec BLOB NOT NULL);"
-      " CREATE TABLE records(pos INTEGER PRIMARY KEY, data BLOB NOT NULL";
+  std::string sql = std::string(JournalPragma(journal)) +
+                    "; BEGIN; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                    "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                    "; CREATE TABLE layout(spec BLOB NOT NULL);"
+                    " CREATE TABLE records(pos INTEGER PRIMARY KEY, data BLOB NOT NULL";
   for (std::size_t k = 0; k < layout.keys.size(); ++k) sql += ", " + Column(static_cast<int>(k));
   sql += ");";
   for (std::size_t k = 0; k < layout.keys.size(); ++k) {
@@ -150,11 +154,11 @@ int Store::Create(const std::string& path, const Layout& layout) {
   return (code & 0xFF) == SQLITE_FULL ? kDiskFull : kCreateError;
 }
 
-int Store::Open(const std::string& path, bool readOnly, bool immutable, bool check) {
+int Store::Open(const std::string& path, const OpenOptions& options) {
   Close();
   int flags = SQLITE_OPEN_NOMUTEX;
   std::string name = path;
-  if (immutable) {
+  if (options.immutable) {
     flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     name = ImmutableUri(path);
   } else {
@@ -169,13 +173,23 @@ int Store::Open(const std::string& path, bool readOnly, bool immutable, bool che
   sqlite3_busy_timeout(db_, kOpenBusyMs);  // until the manager sets its own busy hook
   // A file opened for writing has been looked over whole (check); one opened to read may be
   // damaged, and its pages get the extra checks as they are read.
-  if (!check) Exec("PRAGMA cell_size_check=ON");
+  if (!options.check) Exec("PRAGMA cell_size_check=ON");
   int status = LoadLayout();
-  if (status == kOk && !immutable) {
-    status = Exec(readOnly ? "PRAGMA query_only=1" : "PRAGMA journal_mode=WAL");
-  }
-  if (status == kOk && check) status = CheckWhole();
+  // Every process on a file must keep the same journal, so a read-only connection sets it too
+  // (before it is made to only read).
+  if (status == kOk && !options.immutable) status = Exec(JournalPragma(options.journal));
+  onlyReads_ = options.readOnly && !options.immutable;
+  if (status == kOk && onlyReads_) status = Exec("PRAGMA query_only=1");
+  if (status == kOk && options.check) status = CheckWhole();
   if (status != kOk) Close();
+  return status;
+}
+
+int Store::AllowWrites() {
+  if (!onlyReads_) return kOk;
+  int status = CheckWhole();
+  if (status == kOk) status = Exec("PRAGMA query_only=0");
+  if (status == kOk) onlyReads_ = false;
   return status;
 }
 

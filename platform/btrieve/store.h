@@ -34,6 +34,11 @@ enum class Seek {
 };
 enum class Step { kFirst, kLast, kNext, kPrevious };
 
+// How a file keeps its transactions: a write-ahead log, whose shared-memory index serves the
+// processes of one host, or a rollback journal with the file system's byte locks, sound across
+// hosts wherever those locks are (network file systems).
+enum class Journal { kWriteAheadLog, kRollback };
+
 // What kind of database file a path holds.
 enum class FileKind { kMissing, kOurs, kForeign, kUnreadable };
 FileKind ProbeFile(const std::string& path);
@@ -46,11 +51,19 @@ class Store {
   ~Store();
 
   // Makes a new, empty file at path (which must not exist); a status.
-  static int Create(const std::string& path, const Layout& layout);
+  static int Create(const std::string& path, const Layout& layout, Journal journal);
 
-  // Opens a file of ours. immutable: the medium cannot be written (no side files, no locks).
-  // check: look the whole file over first (42 when it is damaged). A status.
-  int Open(const std::string& path, bool readOnly, bool immutable, bool check);
+  struct OpenOptions {
+    bool readOnly = false;   // the connection only reads
+    bool immutable = false;  // the medium cannot be written (no side files, no locks)
+    bool check = false;      // look the whole file over first (42 when it is damaged)
+    Journal journal = Journal::kWriteAheadLog;
+  };
+  // Opens a file of ours; a status.
+  int Open(const std::string& path, const OpenOptions& options);
+  // A connection opened to read only, made to write as well (the process opens the file for
+  // writing too): the whole file is looked over first, as an open for writing does (42).
+  int AllowWrites();
   void Close();
   // Forgets the connection without closing it (a forked child's copy of its parent's).
   void Abandon();
@@ -119,6 +132,7 @@ class Store {
   int SeekOnce(int key, Seek how, const KeyValue* value, int64_t position, RowView& row);
 
   sqlite3* db_ = nullptr;
+  bool onlyReads_ = false;  // opened to read only (query only)
   Layout layout_;
   std::vector<sqlite3_stmt*> slots_;
   std::map<uint32_t, sqlite3_stmt*> updates_;  // by the set of changed keys

@@ -6,7 +6,9 @@
 // "D:NAME", "..\DATA\KV1.MST"; drive letters map to host directories through TB_DRIVES.
 #pragma once
 
+#include <sys/stat.h>
 #include <cstddef>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -110,6 +112,13 @@ int LookupDrive(char letter, DriveInfo& info);
 // Letters of every mapped drive, in alphabetical order.
 std::string MappedDrives();
 
+// True when a host directory lies on a network file system, by its statfs type: NFS, SMB/CIFS,
+// AFS, Coda, NCP, 9P, Ceph, OCFS2, or a FUSE mount (which network mounts such as sshfs are).
+bool IsNetworkDirectory(const std::string& hostDir);
+// True for a drive marked remote in TB_DRIVES or whose directory lies on a network file system:
+// the drive IOCTL 4409h reports as remote, where the record manager keeps a rollback journal.
+bool IsRemoteDrive(const DriveInfo& drive);
+
 // Current drive (upper-case letter) and current directory of a drive ("\" or "\TB\DATA").
 char CurrentDrive();
 int SetCurrentDrive(char letter);
@@ -138,8 +147,22 @@ enum class PathUse {
 int HostPath(std::string_view dosPath, PathUse use, std::string& hostPath);
 
 // Suffixes of the record manager's side files; a delete or rename of a file takes them along,
-// and directory search never shows them.
-inline constexpr const char* kSideFileSuffixes[] = {"-wal", "-shm", "-journal", "-lck"};
+// and directory search never shows them. "-new" holds the new contents of a replacement that a
+// killed process left half done (see TakeInUseLock).
+inline constexpr const char* kSideFileSuffixes[] = {"-wal", "-shm", "-journal", "-lck", "-new"};
+
+// The in-use lock of a file: byte 0 of its side file host path + "-lck". Every record-manager
+// open holds it shared (an exclusive open exclusively) for as long as it is open; deleting,
+// renaming or replacing the file through the DOS services holds it exclusively for that moment,
+// so that none of them is ever done under an open anywhere. Taking it finishes first a
+// replacement that a killed process left half done. Returns 0 with fd set, kInUseLockedOut when
+// another holder keeps it out (after waiting about 20 ms for one that is just closing), or an
+// errno value.
+inline constexpr int kInUseByte = 0;
+inline constexpr int kInUseLockedOut = -1;
+int TakeInUseLock(const std::string& hostPath, bool exclusive, int& fd);
+// Gives the lock up; the side file is removed when no other process holds it. fd becomes -1.
+void ReleaseInUseLock(int& fd, const std::string& hostPath);
 
 // ---- Directory search -------------------------------------------------------------------------
 enum Attribute : uint8_t {
@@ -169,6 +192,9 @@ int FindFiles(std::string_view mask, uint8_t attributeMask, std::vector<DirEntry
 bool MaskMatches(std::string_view mask, std::string_view name);
 
 // ---- Whole-file operations --------------------------------------------------------------------
+// A file that another process holds open (a DOS open, or a record-manager open) is neither
+// deleted nor renamed nor replaced: 75 with the sharing violation (DOS error 32), as DOS with
+// sharing loaded refuses it. One open in this process: 55.
 int DeleteFile(std::string_view dosPath);  // KILL; wildcards allowed, 53 when nothing matches
 int RenameFile(std::string_view from, std::string_view to);  // NAME; 58 when `to` exists
 int MakeDir(std::string_view dosPath);                       // MKDIR; 75 when it exists
@@ -182,12 +208,49 @@ int GetFileDateTime(std::string_view dosPath, uint16_t& date, uint16_t& time);
 int SetFileDateTime(std::string_view dosPath, uint16_t date, uint16_t time);
 
 // Copies a file in chunks of chunkSize bytes (0 = 4096), creating or replacing the destination,
-// and gives it the source's date and time. A copy that fails half-way (disk full 61, ...) deletes
-// the destination. A destination that is the source itself is refused (75), as copying would
-// empty it. stage: 1 the source could not be opened, 2 it was (done, or the destination failed).
-// Returns 0 or the run-time error number; LastDosError tells the DOS error.
+// and gives it the source's date and time. The copy is written to a hidden file beside the
+// destination, flushed, and put in the destination's place at once, so that a copy that fails
+// (disk full 61, ...) or is killed at any moment leaves the old destination whole (or none, when
+// there was none); what a killed copy left aside goes at the next copy into that directory. A
+// destination that is the source itself, a directory or a read-only file is refused (75), as is
+// one held open elsewhere (75, sharing violation; 55 when open in this process); a replaced
+// record-manager file loses the old contents' side files with them. stage: 1 the source could not
+// be opened, 2 it was (done, or the destination failed). Returns 0 or the run-time error number;
+// LastDosError tells the DOS error.
 int CopyFile(std::string_view source, std::string_view destination, size_t chunkSize = 0,
              int* stage = nullptr);
+
+// New contents of a host file, made aside and put in the file's place at once: Begin makes a
+// hidden file (its name is no DOS name) in the target's directory, the caller fills it (through
+// fd(), or by its host path), and Commit flushes it and renames it over the target, unless
+// another process holds the target open (75, sharing violation). A replaced record-manager file
+// loses the old contents' journals with them, in two steps that the next opener finishes should
+// the process be killed between them (TakeInUseLock). What is not committed is removed when the
+// object goes; what a killed process left is removed by the next Begin in that directory. Each
+// call answers 0 or a run-time error number.
+class Replacement {
+ public:
+  Replacement() = default;
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  ~Replacement();
+  // old: the file being replaced, whose owner and permissions the new contents take (null: a
+  // new file, with the permissions a new file gets).
+  int Begin(const std::string& dir, const struct stat* old);
+  int Write(const char* data, size_t length);
+  int SetModified(const struct timespec& when);
+  // replace false: a target that exists by then is kept and 58 answered.
+  int Commit(const std::string& target, bool replace = true);
+  void Discard();
+  // Forgets the file without removing it (a forked child's copy of its parent's).
+  void Release();
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
 
 // ---- Open files (BASIC file numbers 1 to 255) --------------------------------------------------
 enum FileMode : int {
@@ -209,6 +272,9 @@ int FreeFile();  // lowest free file number; 0 when none (too many files)
 // read alone when the file or drive is read-only. Compatibility mode shares like deny none.
 // Writing to a read-only file: 75; on a read-only drive: 70. A file already open here cannot be
 // opened again for output or append (55). The name "NUL" is the null device.
+// Output to an existing file writes it anew as a Replacement: other programs see the old file
+// until it is closed, or the program ends or chains, and then the new one whole; a program killed
+// before leaves the old file as it was. Output to a file another process holds open: 75.
 int Open(int fileNumber, std::string_view dosPath, int mode, Access access = Access::kDefault,
          Share share = Share::kCompatible, int recordLength = 0);
 int Close(int fileNumber);  // 52 when not open

@@ -1,6 +1,8 @@
 // The drive map (TB_DRIVES or the default drive C), the current drive and the current directory
 // of every drive.
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -255,6 +257,32 @@ int LookupDrive(char letter, DriveInfo& info) {
   if (it == map.drives.end()) return detail::Fail(detail::Failure::kInvalidDrive);
   info = it->second;
   return 0;
+}
+
+bool IsNetworkDirectory(const std::string& hostDir) {
+  struct statfs info = {};
+  if (statfs(hostDir.c_str(), &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type) & 0xFFFFFFFFul) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case AFS_FS_MAGIC:
+    case CODA_SUPER_MAGIC:
+    case NCP_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case CEPH_SUPER_MAGIC:
+    case OCFS2_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsRemoteDrive(const DriveInfo& drive) {
+  return drive.remote || IsNetworkDirectory(drive.hostDir);
 }
 
 std::string MappedDrives() {

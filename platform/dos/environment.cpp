@@ -47,7 +47,7 @@ int IoctlDeviceAttributes(int drive, uint16_t& attributes) {
     detail::SetLastDosError(kDosInvalidDrive);
     return kDosInvalidDrive;
   }
-  attributes = info.remote ? 0x1000 : 0x0000;
+  attributes = IsRemoteDrive(info) ? 0x1000 : 0x0000;
   return 0;
 }
 

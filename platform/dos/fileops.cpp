@@ -39,12 +39,14 @@ void ForEachSideFile(const std::string& host, const std::string& other,
   for (const char* suffix : kSideFileSuffixes) action(host + suffix, other + suffix);
 }
 
-// Deletes one host file with its side files.
+// Deletes one host file with its side files, unless it is open anywhere.
 int DeleteHostFile(const std::string& host) {
   struct stat st;
   if (stat(host.c_str(), &st) != 0) return FailErrno(errno);
   if (S_ISDIR(st.st_mode) || IsReadOnly(st)) return Fail(Failure::kAccessDenied);
   if (OpenInThisProcess(st)) return kFileAlreadyOpen;
+  Exclusion exclusion;
+  if (int rc = exclusion.Take(host)) return rc;
   if (unlink(host.c_str()) != 0) return FailErrno(errno);
   ForEachSideFile(host, {},
                   [](const std::string& side, const std::string&) { unlink(side.c_str()); });
@@ -133,14 +135,21 @@ int RenameFile(std::string_view from, std::string_view to) {
   if (rc != 0) return rc;
   struct stat st;
   if (lstat(toHost.c_str(), &st) == 0) return detail::Fail(detail::Failure::kFileExists);
-  if (stat(fromHost.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && detail::OpenInThisProcess(st))
-    return kFileAlreadyOpen;
+  if (stat(fromHost.c_str(), &st) != 0) return detail::FailErrno(errno);
+  // A file (not a directory) open anywhere keeps its name; so does one being made under the new.
+  detail::Exclusion keepFrom, keepTo;
+  if (!S_ISDIR(st.st_mode)) {
+    if (detail::OpenInThisProcess(st)) return kFileAlreadyOpen;
+    if (int held = keepFrom.Take(fromHost)) return held;
+    if (int held = keepTo.Take(toHost)) return held;
+  }
   if (renameat2(AT_FDCWD, fromHost.c_str(), AT_FDCWD, toHost.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno != EINVAL) return detail::FailErrno(errno);
     if (rename(fromHost.c_str(), toHost.c_str()) != 0) return detail::FailErrno(errno);
   }
+  // The in-use lock stays with the old name until the exclusion ends and removes it there.
   detail::ForEachSideFile(fromHost, toHost, [](const std::string& a, const std::string& b) {
-    if (access(a.c_str(), F_OK) == 0) rename(a.c_str(), b.c_str());
+    if (!a.ends_with("-lck") && access(a.c_str(), F_OK) == 0) rename(a.c_str(), b.c_str());
   });
   return 0;
 }

@@ -25,11 +25,12 @@ constexpr int kMaxFileNumber = 255;
 constexpr char kCtrlZ = 0x1A;
 constexpr size_t kReadChunk = 65536;
 
-// Sharing modes are kept as shared locks on marker bytes far beyond any data; byte locks of the
-// program (LOCK) lie in the data range. A lock held by another open file description is what
-// another process (or another open of this one) sees.
-constexpr off_t kMarkerBase = off_t(1) << 62;
-enum Marker : off_t { kReading = 0, kWriting = 1, kDenyingRead = 2, kDenyingWrite = 3 };
+using detail::kDenyingRead;
+using detail::kDenyingWrite;
+using detail::kMarkerBase;
+using detail::kReading;
+using detail::kWriting;
+using detail::Marker;
 
 bool Readable(Access a) {
   return a == Access::kRead || a == Access::kReadWrite;
@@ -38,30 +39,14 @@ bool Writable(Access a) {
   return a == Access::kWrite || a == Access::kReadWrite;
 }
 
-struct flock Range(short type, off_t start, off_t length) {
-  struct flock lock = {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = start;
-  lock.l_len = length;
-  return lock;
-}
-
-bool SetLock(int fd, short type, off_t start, off_t length) {
-  struct flock lock = Range(type, start, length);
-  return fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-// True when another open file description holds a lock that conflicts with `type`.
-bool HeldElsewhere(int fd, short type, off_t start, off_t length) {
-  struct flock lock = Range(type, start, length);
-  if (fcntl(fd, F_OFD_GETLK, &lock) != 0) return false;
-  return lock.l_type != F_UNLCK;
-}
+using detail::OfdLockHeldElsewhere;
+using detail::SetOfdLock;
 
 class OpenFile {
  public:
   ~OpenFile() {
+    publish();  // a file still open when the program ends is closed as DOS closes it
+    if (replacement_ && owner_ != getpid()) replacement_->Release();  // the parent's, in a child
     if (fd_ >= 0) close(fd_);
   }
 
@@ -115,18 +100,35 @@ class OpenFile {
       if (!Writable(access_)) return Fail(Failure::kFileNotFound);  // nothing to read
       if (drive.readOnly) return Fail(Failure::kWriteProtected);
     }
-    rc = openHost(!exists);
-    if (rc != 0) return rc;
-    rc = takeSharing();
-    if (rc != 0) return rc;
-    return position(reopenAt);
+    if (mode == kModeOutput && reopenAt < 0 && exists) {
+      rc = openReplacement(dir, st);
+    } else {
+      rc = openHost(!exists);
+    }
+    if (rc == 0) rc = takeSharing();
+    if (rc == 0) rc = position(reopenAt);
+    opened_ = rc == 0;
+    return rc;
   }
+
+  // An existing file written anew: its new contents take the old file's place when it is closed
+  // (or when the program ends or chains), at once; until then every other program sees the old
+  // file. The answer of the replacement, 0 when there is none.
+  int publish() {
+    if (!replacement_ || !opened_ || owner_ != getpid()) return 0;
+    int rc = replacement_->Commit(host_);
+    replacement_.reset();  // removes new contents that could not be put in place
+    return rc;
+  }
+  bool pendingOutput() const { return replacement_ != nullptr; }
 
   int mode() const { return mode_; }
   int recordLength() const { return recordLength_; }
   const std::string& fullName() const { return fullName_; }
   bool sameFile(const struct stat& st) const {
-    return fd_ >= 0 && !null_ && st.st_dev == dev_ && st.st_ino == ino_;
+    if (fd_ < 0 || null_) return false;
+    bool replaced = replacement_ && st.st_dev == oldDev_ && st.st_ino == oldIno_;
+    return replaced || (st.st_dev == dev_ && st.st_ino == ino_);
   }
   bool sameFileAs(const OpenFile& other) const {
     return fd_ >= 0 && !null_ && other.fd_ >= 0 && other.dev_ == dev_ && other.ino_ == ino_;
@@ -243,6 +245,13 @@ class OpenFile {
 
   long nextPosition() const { return mode_ == kModeRandom ? lastRecord_ + 1 : pos_ + 1; }
 
+  int modified(struct timespec& when) const {
+    struct stat st;
+    if (fstat(fd_, &st) != 0) return FailErrno(errno);
+    when = st.st_mtim;
+    return 0;
+  }
+
   int length(long& length) const {
     struct stat st;
     if (fstat(fd_, &st) != 0) return FailErrno(errno);
@@ -266,7 +275,7 @@ class OpenFile {
     if (offset < 0 || length < 0) return kBadRecordNumber;
     if (length == 0 || null_) return 0;
     short type = take ? (Writable(access_) ? F_WRLCK : F_RDLCK) : F_UNLCK;
-    if (!SetLock(fd_, type, offset, length))
+    if (!SetOfdLock(fd_, type, offset, length))
       return errno == EAGAIN || errno == EACCES ? Fail(Failure::kLockViolation) : FailErrno(errno);
     return 0;
   }
@@ -277,6 +286,32 @@ class OpenFile {
     access_ = Access::kReadWrite;
     fd_ = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     return fd_ < 0 ? FailErrno(errno) : 0;
+  }
+
+  // Output that replaces an existing file when it is published; refused at once while another
+  // program holds the old file open, as the replacement would be.
+  int openReplacement(const std::string& dir, const struct stat& old) {
+    {
+      detail::Exclusion probe;
+      if (int rc = probe.Take(host_)) return rc;
+    }
+    oldDev_ = old.st_dev;
+    oldIno_ = old.st_ino;
+    replacement_ = std::make_unique<Replacement>();
+    if (int rc = replacement_->Begin(dir, &old)) return rc;
+    owner_ = getpid();
+    fd_ = fcntl(replacement_->fd(), F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) return FailErrno(errno);
+    noteIdentity();
+    return 0;
+  }
+
+  void noteIdentity() {
+    struct stat st;
+    if (fstat(fd_, &st) == 0) {
+      dev_ = st.st_dev;
+      ino_ = st.st_ino;
+    }
   }
 
   int openHost(bool create) {
@@ -290,11 +325,7 @@ class OpenFile {
       canMark_ = fd_ >= 0 && (fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR;
     }
     if (fd_ < 0) return FailErrno(errno);
-    struct stat st;
-    if (fstat(fd_, &st) == 0) {
-      dev_ = st.st_dev;
-      ino_ = st.st_ino;
-    }
+    noteIdentity();
     return 0;
   }
 
@@ -305,12 +336,14 @@ class OpenFile {
     bool denyRead = share_ == Share::kDenyRead || share_ == Share::kDenyAll;
     bool denyWrite = share_ == Share::kDenyWrite || share_ == Share::kDenyAll;
     bool reads = Readable(access_), writes = Writable(access_);
-    auto take = [this](Marker m) { SetLock(fd_, F_RDLCK, kMarkerBase + m, 1); };
+    auto take = [this](Marker m) { SetOfdLock(fd_, F_RDLCK, kMarkerBase + m, 1); };
     if (reads) take(kReading);
     if (writes) take(kWriting);
     if (denyRead) take(kDenyingRead);
     if (denyWrite) take(kDenyingWrite);
-    auto elsewhere = [this](Marker m) { return HeldElsewhere(fd_, F_WRLCK, kMarkerBase + m, 1); };
+    auto elsewhere = [this](Marker m) {
+      return OfdLockHeldElsewhere(fd_, F_WRLCK, kMarkerBase + m, 1);
+    };
     bool conflict = (reads && elsewhere(kDenyingRead)) || (writes && elsewhere(kDenyingWrite)) ||
                     (denyRead && elsewhere(kReading)) || (denyWrite && elsewhere(kWriting));
     if (conflict) {
@@ -354,7 +387,7 @@ class OpenFile {
 
   int readAt(long at, char* buffer, size_t length, size_t& got) {
     if (!Readable(access_)) return Fail(Failure::kAccessDenied);
-    if (!null_ && HeldElsewhere(fd_, F_RDLCK, at, static_cast<off_t>(length)))
+    if (!null_ && OfdLockHeldElsewhere(fd_, F_RDLCK, at, static_cast<off_t>(length)))
       return Fail(Failure::kLockViolation);
     got = 0;
     while (got < length) {
@@ -372,7 +405,7 @@ class OpenFile {
 
   int writeAt(long at, const char* data, size_t length) {
     if (!Writable(access_)) return Fail(Failure::kAccessDenied);
-    if (!null_ && HeldElsewhere(fd_, F_WRLCK, at, static_cast<off_t>(length)))
+    if (!null_ && OfdLockHeldElsewhere(fd_, F_WRLCK, at, static_cast<off_t>(length)))
       return Fail(Failure::kLockViolation);
     buf_.clear();
     size_t done = 0;
@@ -392,8 +425,13 @@ class OpenFile {
   int fd_ = -1;
   bool null_ = false;
   bool canMark_ = true;
+  bool opened_ = false;
   dev_t dev_ = 0;
   ino_t ino_ = 0;
+  std::unique_ptr<Replacement> replacement_;  // output not yet in the file's place
+  pid_t owner_ = 0;                           // the process whose replacement it is
+  dev_t oldDev_ = 0;                          // the file it replaces
+  ino_t oldIno_ = 0;
   int mode_ = 0;
   Access access_ = Access::kDefault;
   Share share_ = Share::kCompatible;
@@ -451,6 +489,19 @@ bool ValidNumber(int fileNumber) {
   return fileNumber >= 1 && fileNumber <= kMaxFileNumber;
 }
 
+// True when a file (by its canonical DOS name) is being written anew here.
+bool BeingWritten(const std::string& fullName) {
+  for (const auto& [number, slot] : Table())
+    if (slot.file && slot.file->pendingOutput() && slot.file->fullName() == fullName) return true;
+  return false;
+}
+
+// Puts every file written anew in its place, as they stand.
+void PublishAll() {
+  for (auto& [number, slot] : Table())
+    if (slot.file) slot.file->publish();
+}
+
 }  // namespace
 
 bool detail::OpenInThisProcess(const struct stat& st) {
@@ -476,10 +527,11 @@ int Open(int fileNumber, std::string_view dosPath, int mode, Access access, Shar
   if (mode == kModeOutput || mode == kModeAppend) {
     // A file open here already is not opened again for writing in sequence (nor emptied).
     struct stat st;
-    std::string host;
+    std::string host, full;
     if (HostPath(dosPath, PathUse::kExisting, host) == 0 && stat(host.c_str(), &st) == 0 &&
         detail::OpenInThisProcess(st))
       return kFileAlreadyOpen;
+    if (FullDosPath(dosPath, full) == 0 && BeingWritten(full)) return kFileAlreadyOpen;
   }
   auto file = std::make_unique<OpenFile>();
   int rc = file->open(dosPath, mode, access, share, recordLength);
@@ -496,11 +548,15 @@ int Open(int fileNumber, std::string_view dosPath, int mode, Access access, Shar
 }
 
 int Close(int fileNumber) {
-  if (!Table().erase(fileNumber)) return Fail(Failure::kBadHandle);
-  return 0;
+  auto it = Table().find(fileNumber);
+  if (it == Table().end()) return Fail(Failure::kBadHandle);
+  int rc = it->second.file ? it->second.file->publish() : 0;
+  Table().erase(it);
+  return rc;
 }
 
 void CloseAll() {
+  PublishAll();
   Table().clear();
 }
 
@@ -604,11 +660,31 @@ int UnlockRange(int fileNumber, long offset, long length) {
 
 namespace {
 
-// Removes the record manager's side files of a file whose contents are being replaced.
-void RemoveSideFiles(const std::string& dosPath) {
-  std::string host;
-  if (HostPath(dosPath, PathUse::kExisting, host) != 0) return;
-  for (const char* suffix : kSideFileSuffixes) unlink((host + suffix).c_str());
+// Where a copy puts its file: the host path of the destination, and whether it exists (with its
+// host attributes). A directory, a read-only file or the source itself is refused (75), a
+// destination open in this process too (55).
+int CopyTarget(std::string_view destination, const OpenFile& source, std::string& target,
+               struct stat& old, bool& exists) {
+  detail::DosPath path;
+  int rc = detail::ParseDosPath(destination, false, path);
+  if (rc != 0) return rc;
+  if (path.wildcard) return Fail(Failure::kBadName);
+  std::string dir;
+  rc = detail::LocateDirectory(path, true, false, dir);
+  if (rc != 0) return rc;
+  if (path.parts.empty()) return Fail(Failure::kAccessDenied);
+  std::string entry = detail::FindHostEntry(dir, path.parts.back());
+  target = dir + "/" + (entry.empty() ? path.parts.back() : entry);
+  exists = !entry.empty() && stat(target.c_str(), &old) == 0;
+  if (!exists) return 0;
+  if (S_ISDIR(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return Fail(Failure::kAccessDenied);
+  if (source.sameFile(old)) return Fail(Failure::kAccessDenied);  // it would empty the source
+  if (detail::OpenInThisProcess(old)) return kFileAlreadyOpen;
+  return 0;
+}
+
+std::string HostDirectoryOf(const std::string& host) {
+  return host.substr(0, host.rfind('/'));
 }
 
 }  // namespace
@@ -619,40 +695,30 @@ int CopyFile(std::string_view source, std::string_view destination, size_t chunk
   int rc = from.open(source, kModeBinary, Access::kRead, Share::kCompatible, 0);
   if (rc != 0) return rc;
   if (stage) *stage = 2;
-  uint16_t date = 0, time = 0;
-  rc = GetFileDateTime(from.fullName(), date, time);
+  struct timespec modified = {};
+  rc = from.modified(modified);
+  std::string target;
+  struct stat old = {};
+  bool exists = false;
+  if (rc == 0) rc = CopyTarget(destination, from, target, old, exists);
   if (rc != 0) return rc;
-  long length = 0;
-  rc = from.length(length);
-  if (rc != 0) return rc;
-  std::string to;
-  {
-    OpenFile out;
-    rc = out.open(destination, kModeBinary, Access::kWrite, Share::kCompatible, 0);
-    if (rc != 0) return rc;
-    if (out.sameFileAs(from)) return Fail(Failure::kAccessDenied);  // it would empty the source
-    to = out.fullName();
-    rc = out.truncate(0);
-    RemoveSideFiles(to);  // stale side files of a record-manager file must not meet the copy
-    std::vector<char> buffer(chunkSize ? chunkSize : 4096);
-    for (long done = 0; rc == 0 && done < length;) {
-      size_t got = 0;
-      rc = from.getBytes(done + 1, buffer.data(), buffer.size(), &got);
-      if (rc != 0 || got == 0) break;
-      rc = out.putBytes(done + 1, buffer.data(), got);
-      done += static_cast<long>(got);
-    }
+  Replacement copy;
+  rc = copy.Begin(HostDirectoryOf(target), exists ? &old : nullptr);
+  std::vector<char> buffer(chunkSize ? chunkSize : 4096);
+  for (long done = 0; rc == 0;) {  // until a read returns nothing
+    size_t got = 0;
+    rc = from.getBytes(done + 1, buffer.data(), buffer.size(), &got);
+    if (rc != 0 || got == 0) break;
+    rc = copy.Write(buffer.data(), got);
+    done += static_cast<long>(got);
   }
-  if (rc != 0) {
-    int dosError = LastDosError();
-    DeleteFile(to);  // a copy that failed half-way leaves no partial destination
-    detail::SetLastDosError(dosError);
-    return rc;
-  }
-  return SetFileDateTime(to, date, time);
+  if (rc == 0) rc = copy.SetModified(modified);
+  if (rc == 0) rc = copy.Commit(target);
+  return rc;  // a copy not committed is discarded: the old destination stays as it was
 }
 
 std::string ExportOpenFiles() {
+  PublishAll();  // the next program goes on writing them where they stand
   std::ostringstream out;
   out << "TBDOSFILES1\n";
   for (auto& [number, slot] : Table()) {

@@ -93,6 +93,41 @@ int LocateDirectory(const DosPath& path, bool forWrite, bool wholePath, std::str
 // Host path of a DOS path, parsed already.
 int HostPathOf(const DosPath& path, PathUse use, std::string& hostPath);
 
+// ---- Sharing markers (files.cpp) ----------------------------------------------------------------
+// Sharing modes are kept as shared locks on marker bytes far beyond any data; byte locks of the
+// program (LOCK) lie in the data range. Every DOS open holds the markers of what it does.
+inline constexpr off_t kMarkerBase = off_t(1) << 62;
+enum Marker : off_t { kReading = 0, kWriting = 1, kDenyingRead = 2, kDenyingWrite = 3 };
+inline constexpr off_t kMarkerCount = 4;
+
+// ---- Open-file-description byte locks (replace.cpp) ---------------------------------------------
+// Locks held by an open file description: another open of the file (in any process) sees them.
+bool SetOfdLock(int fd, short type, off_t start, off_t length);  // no wait; false when refused
+// True when another open file description holds a lock that conflicts with `type`.
+bool OfdLockHeldElsewhere(int fd, short type, off_t start, off_t length);
+
+// ---- Exclusion and replacement (replace.cpp) ---------------------------------------------------
+// Keeps every other open of a host file out while it is deleted, renamed or replaced: its in-use
+// lock held exclusively and, when the file exists, its sharing markers. Take answers 0 or a
+// run-time error (75 with the sharing violation when another open holds the file); what was
+// taken is given up (the in-use side file removed) when the object goes.
+class Exclusion {
+ public:
+  Exclusion() = default;
+  Exclusion(const Exclusion&) = delete;
+  Exclusion& operator=(const Exclusion&) = delete;
+  ~Exclusion();
+  int Take(const std::string& host);
+
+ private:
+  std::string host_;
+  int lockFd_ = -1;
+  int markerFd_ = -1;
+};
+
+// Removes the hidden files of replacements whose writers are gone.
+void RemoveStaleTemporaries(const std::string& dir);
+
 // ---- File table (files.cpp) --------------------------------------------------------------------
 // True when this process has the host file open under a file number (KILL and NAME refuse it).
 bool OpenInThisProcess(const struct stat& st);

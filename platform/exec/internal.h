@@ -36,6 +36,10 @@ struct Command {
 // Returns 0 or the run-time error number of a redirection target that cannot be used.
 int ParseCommand(std::string_view line, Command& command);
 
+// Opens the file of a redirection: 0 with fd, or a run-time error number: 75 for a read-only file
+// (or one the host refuses), 64 for a directory, the host's failure otherwise.
+int OpenRedirection(const Redirection& redirection, int& fd);
+
 std::vector<std::string> SplitWords(std::string_view text);
 std::string Trim(std::string_view text);
 std::string Upper(std::string_view text);

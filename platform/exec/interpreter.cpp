@@ -90,30 +90,47 @@ std::string NameOf(std::string_view dosPath) {
   return std::string(cut == std::string_view::npos ? dosPath : dosPath.substr(cut + 1));
 }
 
-// Output of an internal command sent where its line redirects it.
+// DOS's answer to a redirection whose file cannot be opened; the line's command is not run.
+std::string RedirectionMessage(int rc) {
+  return rc == dos::kPathFileAccessError ? "Access denied" : "File creation error";
+}
+
+// Output of an internal command sent where its line redirects it: error() tells why the file
+// could not be opened (nothing is redirected then), toFile() that lines go into a file.
 class OutputRedirect {
  public:
   explicit OutputRedirect(const std::vector<detail::Redirection>& redirections) {
     for (const auto& r : redirections) {
       if (r.fd != 1) continue;
-      int fd = open(r.hostPath.c_str(),
-                    O_WRONLY | O_CREAT | O_CLOEXEC | (r.append ? O_APPEND : O_TRUNC), 0666);
-      if (fd < 0) continue;
+      int fd = -1;
+      error_ = detail::OpenRedirection(r, fd);
+      if (error_ != 0) {
+        restore();
+        return;
+      }
       std::fflush(stdout);
       if (saved_ < 0) saved_ = dup(1);
       dup2(fd, 1);
       close(fd);
+      toFile_ = r.hostPath != "/dev/null";
     }
   }
-  ~OutputRedirect() {
+  ~OutputRedirect() { restore(); }
+  int error() const { return error_; }
+  bool toFile() const { return toFile_; }
+
+ private:
+  void restore() {
     if (saved_ < 0) return;
     std::fflush(stdout);
     dup2(saved_, 1);
     close(saved_);
+    saved_ = -1;
+    toFile_ = false;
   }
-
- private:
   int saved_ = -1;
+  int error_ = 0;
+  bool toFile_ = false;
 };
 
 class Interpreter {
@@ -126,7 +143,11 @@ class Interpreter {
   }
 
  private:
-  void say(const std::string& text) { std::printf("%s\n", text.c_str()); }
+  // A line of output: into a file (a redirection) as a DOS text line, with CR LF; onto the host's
+  // own output with its line end.
+  void say(const std::string& text) {
+    std::printf("%s%s", text.c_str(), intoFile_ ? "\r\n" : "\n");
+  }
 
   Batch* current() { return stack_.empty() ? nullptr : &stack_.back(); }
 
@@ -218,6 +239,8 @@ class Interpreter {
     }
     std::string rest = Trim(command.word + " " + command.tail);
     OutputRedirect redirect(command.redirections);
+    if (redirect.error() != 0) return say(RedirectionMessage(redirect.error()));
+    LinesInto into(intoFile_, redirect.toFile());
     if (name == "ECHO")
       return commandEcho(args.find_first_of("<>") == std::string::npos ? args : rest);
     if (name == "CD" || name == "CHDIR") return commandCd(rest);
@@ -267,6 +290,12 @@ class Interpreter {
       return;
     }
     if (command.word.empty()) return;
+    for (const auto& r : command.redirections) {
+      int fd = -1;
+      int failed = detail::OpenRedirection(r, fd);
+      if (failed != 0) return say(RedirectionMessage(failed));
+      close(fd);
+    }
     detail::Program program;
     if (detail::FindProgram(command.word, program) != 0) {
       say("Bad command or file name");
@@ -453,7 +482,9 @@ class Interpreter {
       if (rc != 0) return say(MessageFor(rc));
       ++copied;
     }
-    std::printf("%9d file(s) copied\n", copied);
+    char count[16];
+    std::snprintf(count, sizeof count, "%9d", copied);
+    say(std::string(count) + " file(s) copied");
   }
 
   void commandRename(const std::string& args) {
@@ -472,7 +503,21 @@ class Interpreter {
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
 
+  // Sets where lines go for the time of one command.
+  class LinesInto {
+   public:
+    LinesInto(bool& intoFile, bool value) : intoFile_(intoFile), saved_(intoFile) {
+      intoFile_ = value;
+    }
+    ~LinesInto() { intoFile_ = saved_; }
+
+   private:
+    bool& intoFile_;
+    bool saved_;
+  };
+
   bool echo_ = true;
+  bool intoFile_ = false;  // the current command's output goes into a file
   bool exit_ = false;
   int errorLevel_ = 0;
   std::vector<Batch> stack_;

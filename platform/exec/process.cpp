@@ -196,6 +196,19 @@ void PrepareEnvironmentForProgram() {
   }
 }
 
+int OpenRedirection(const Redirection& redirection, int& fd) {
+  fd = -1;
+  bool output = redirection.fd != 0;
+  struct stat st;
+  if (output && stat(redirection.hostPath.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return dos::kBadFileName;
+    if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return dos::RecordHostError(EACCES);
+  }
+  int flags = !output ? O_RDONLY : O_WRONLY | O_CREAT | (redirection.append ? O_APPEND : O_TRUNC);
+  fd = open(redirection.hostPath.c_str(), flags | O_CLOEXEC, 0666);
+  return fd < 0 ? dos::RecordHostError(errno) : 0;
+}
+
 int Spawn(const std::string& host, const std::vector<std::string>& args,
           const std::vector<Redirection>& redirections, int& exitCode) {
   std::vector<std::pair<int, int>> targets;  // (fd, opened descriptor)
@@ -203,12 +216,10 @@ int Spawn(const std::string& host, const std::vector<std::string>& args,
     for (auto& [fd, opened] : targets) close(opened);
   };
   for (const auto& r : redirections) {
-    int flags = r.fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | (r.append ? O_APPEND : O_TRUNC);
-    int opened = open(r.hostPath.c_str(), flags | O_CLOEXEC, 0666);
-    if (opened < 0) {
-      int err = errno;
+    int opened = -1;
+    if (int rc = OpenRedirection(r, opened)) {
       closeTargets();
-      return dos::RecordHostError(err);
+      return rc;
     }
     targets.emplace_back(r.fd, opened);
   }

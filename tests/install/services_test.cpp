@@ -156,7 +156,7 @@ TEST_F(InstallerServices, ReadOnlyAttributeOverAPattern) {
   EXPECT_EQ(attributes & dos::kAttrReadOnly, dos::kAttrReadOnly);
 }
 
-TEST_F(InstallerServices, ACopyOntoAFullDiskLeavesNoPartialFile) {
+TEST_F(InstallerServices, ACopyOntoAFullDiskLeavesNoPartialFileAndKeepsTheOldOne) {
   tree.writeFile("C:\\BIG.DAT", std::string(200000, 'b'));
   tree.writeFile("C:\\DEST\\BIG.DAT", "an older copy");
   pid_t child = fork();
@@ -170,7 +170,7 @@ TEST_F(InstallerServices, ACopyOntoAFullDiskLeavesNoPartialFile) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_FALSE(tree.exists("C:\\DEST\\BIG.DAT"));
+  EXPECT_EQ(tree.readFile("C:\\DEST\\BIG.DAT"), "an older copy");
 
   EXPECT_EQ(CopyThroughBuffer("C:\\BIG.DAT", "C:\\DEST\\BIG.DAT"), 2);
   EXPECT_EQ(DosErrorPending(), 0);

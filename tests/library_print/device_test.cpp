@@ -187,22 +187,22 @@ TEST_F(DeviceTest, NetworkPrintersRunTheirStartAndEndCommands) {
     const char* log;
   } cases[] = {
       // A 1125-byte file has start commands only; CAPTURE gets ENDCAP at close.
-      {"NT01NB *10", std::vector<std::string>(15), {}, "LPT1:BIN", "CAPTURE Q=B\nENDCAP\n"},
-      {"NT01NA *10", {"SPOOL /Q=LASER"}, {}, "LPT1:BIN", "SPOOL /Q=LASER\nENDSPOOL\n"},
+      {"NT01NB *10", std::vector<std::string>(15), {}, "LPT1:BIN", "CAPTURE Q=B\r\nENDCAP\r\n"},
+      {"NT01NA *10", {"SPOOL /Q=LASER"}, {}, "LPT1:BIN", "SPOOL /Q=LASER\r\nENDSPOOL\r\n"},
       // A longer file has end commands too.
-      {"NT01NA *10", {"SPOOL A"}, {}, "LPT1:BIN", "SPOOL A\nENDSPL 1\n"},
+      {"NT01NA *10", {"SPOOL A"}, {}, "LPT1:BIN", "SPOOL A\r\nENDSPL 1\r\n"},
       // Without the file: field 41 and the printer's queue text (field 42 + letter).
       {"NT01NB *10",
        {},
        {{41, "CAPTURE"}, {43, "Q=OFFICE"}},
        "LPT1:BIN",
-       "CAPTURE Q=OFFICE\nENDCAP\n"},
+       "CAPTURE Q=OFFICE\r\nENDCAP\r\n"},
       // No start command: the disk print file, which NPRINT is given at the end.
       {"NT01NA *10",
        {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "NPRINT Q=LASER"},
        {},
        "C:\\TB\\DATA\\WKOUTP01.P1",
-       "NPRINT C:\\TB\\DATA\\WKOUTP01.P1 Q=LASER\n"},
+       "NPRINT C:\\TB\\DATA\\WKOUTP01.P1 Q=LASER\r\n"},
   };
   cases[0].records[1] = "CAPTURE Q=B";
   cases[2].records.resize(30);

@@ -1,5 +1,6 @@
 // The buffered copy and the critical-error module: stages and codes of refused and failed copies,
-// the time stamp, disk full and a failed read leaving no destination, and the module's tables.
+// the time stamp, disk full and a failed read keeping the old destination, and the module's
+// tables.
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -82,18 +83,21 @@ TEST_F(FileCopy, CopyKeepsContentsAndTimeStamp) {
   }
 }
 
-TEST_F(FileCopy, FullDiskLeavesNoDestination) {
+TEST_F(FileCopy, FullDiskKeepsTheOldDestinationAndLeavesNoNewOne) {
   tree.writeFile("C:\\BIG.DAT", std::string(200000, 'b'));
   tree.writeFile("C:\\OLD.DAT", "an older copy");
-  btrtest::Child copier([](btrtest::Child&) {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {65536, 65536};  // the disk fills after 64 KiB
-    setrlimit(RLIMIT_FSIZE, &limit);
-    CopyResult r = Copy("C:\\BIG.DAT", "C:\\OLD.DAT", 4096);
-    return r.stage == 2 && r.code == 61 ? 0 : 1;
-  });
-  EXPECT_EQ(copier.Wait(), 0);
-  EXPECT_FALSE(tree.exists("C:\\OLD.DAT"));
+  for (const char* destination : {"C:\\OLD.DAT", "C:\\NEW.DAT"}) {
+    btrtest::Child copier([destination](btrtest::Child&) {
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit = {65536, 65536};  // the disk fills after 64 KiB
+      setrlimit(RLIMIT_FSIZE, &limit);
+      CopyResult r = Copy("C:\\BIG.DAT", destination, 4096);
+      return r.stage == 2 && r.code == 61 ? 0 : 1;
+    });
+    EXPECT_EQ(copier.Wait(), 0) << destination;
+  }
+  EXPECT_EQ(tree.readFile("C:\\OLD.DAT"), "an older copy");
+  EXPECT_FALSE(tree.exists("C:\\NEW.DAT"));
   EXPECT_EQ(tree.readFile("C:\\BIG.DAT").size(), 200000u);
 }
 

@@ -3,6 +3,7 @@
 // variable-length records, and files that are not ours or are damaged.
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -411,6 +412,54 @@ TEST(RecordManagerReadOnly, ReadsButCannotWrite) {
   EXPECT_EQ(reader.Insert("BBBB1234", 0), btr::kAccessDenied);
   EXPECT_EQ(reader.Update("AAAA9999", 0), btr::kAccessDenied);
   EXPECT_EQ(reader.Simple(btr::kOpDelete), btr::kAccessDenied);
+}
+
+// A file whose read-only attribute is set (its owner's write bit off) opens in every mode and is
+// read as any other; every write answers 46 and the file stays as it was; create does not replace
+// it.
+TEST(RecordManagerReadOnly, AFileMarkedReadOnlyAnswers46ToEveryWrite) {
+  TempDir dir;
+  std::string path = dir / "KWLIST.ATO";
+  ASSERT_EQ(File::Create(path, Spec(8, 1, {{1, 4, 0}})), 0);
+  {
+    File writer;
+    ASSERT_EQ(writer.Open(path), 0);
+    ASSERT_EQ(writer.Insert("AAAA1234", 0), 0);
+    ASSERT_EQ(writer.Close(), 0);
+  }
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  for (int mode :
+       {btr::kModeNormal, btr::kModeAccelerated, btr::kModeVerify, btr::kModeExclusive}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    File file;
+    ASSERT_EQ(file.Open(path, mode), 0);
+    ASSERT_EQ(file.Get(btr::kOpGetEqual, "AAAA", 0, 8).status, 0);
+    EXPECT_EQ(file.Insert("BBBB1234", 0), btr::kAccessDenied);
+    EXPECT_EQ(file.Update("AAAA9999", 0), btr::kAccessDenied);
+    EXPECT_EQ(file.Simple(btr::kOpDelete), btr::kAccessDenied);
+    EXPECT_EQ(file.Close(), 0);
+  }
+  EXPECT_EQ(File::Create(path, Spec(8, 1, {{1, 4, 0}}), 0), btr::kCreateError);
+  File reader;
+  ASSERT_EQ(reader.Open(path, btr::kModeReadOnly), 0);
+  Reply first = reader.Step(btr::kOpStepFirst, 8);
+  EXPECT_EQ(first.data, "AAAA1234");
+  EXPECT_EQ(reader.Step(btr::kOpStepNext, 8).status, btr::kEndOfFile);
+  chmod(path.c_str(), 0644);
+}
+
+// The process's read-only open and its normal open of one file share a connection: the normal
+// one still writes, and the read-only one still does not.
+TEST(RecordManagerReadOnly, ANormalOpenAfterAReadOnlyOneInTheSameProcessWrites) {
+  TempDir dir;
+  std::string path = dir / "BOTH.BTV";
+  ASSERT_EQ(File::Create(path, Spec(8, 1, {{1, 4, 0}})), 0);
+  File reader, writer;
+  ASSERT_EQ(reader.Open(path, btr::kModeReadOnly), 0);
+  ASSERT_EQ(writer.Open(path), 0);
+  EXPECT_EQ(writer.Insert("AAAA1234", 0), 0);
+  EXPECT_EQ(reader.Insert("BBBB1234", 0), btr::kAccessDenied);
+  EXPECT_EQ(reader.Get(btr::kOpGetEqual, "AAAA", 0, 8).status, 0);
 }
 
 TEST(RecordManagerForeign, FilesThatAreNotOursAnswer30AndMissingOnes12) {

@@ -1,7 +1,13 @@
-// The record manager across processes: open modes, opens at the same moment, record locks,
-// accelerated groups seen from another process and kept at the program's end, a killed writer,
-// and position blocks carried into a new process.
+// The record manager across processes, on a local drive (WAL) and on a drive marked remote
+// (rollback journal): open modes, opens at the same moment, record locks, accelerated groups seen
+// from another process and kept at the program's end, a killed writer, position blocks carried
+// into a new process, files replaced under readers and after killed writers, and many processes
+// at once on one file.
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -29,9 +35,45 @@ int GetStatus(File& file, int op, const char* key) {
   return file.Get(op, key, 0, 8).status;
 }
 
-TEST(RecordManagerProcesses, OpenModesKeepEachOtherOutUntilTheHolderEnds) {
-  TempDir dir;
-  std::string path = dir / "SHARED.BTV";
+enum class Drive { kLocal, kRemote };
+
+// Where a test keeps its files: drive C of a temporary drive tree, or a drive N marked remote;
+// the record manager reaches them by their DOS names.
+class DrivePlace {
+ public:
+  explicit DrivePlace(Drive drive) : letter_(drive == Drive::kRemote ? 'N' : 'C') {
+    if (drive == Drive::kRemote) tree_.addDrive(letter_, "remote");
+    btr::SetNameMode(btr::NameMode::kDos);
+  }
+  ~DrivePlace() {
+    std::string block(btr::kPositionBlockSize, ' '), data, key;
+    uint16_t length = 0;
+    btr::Call(btr::kOpReset, block, data, length, key, 0);
+    btr::SetNameMode(btr::NameMode::kHost);
+  }
+  std::string operator/(const std::string& name) const {
+    return std::string(1, letter_) + ":\\" + name;
+  }
+  std::string host(const std::string& name) const { return tree_.driveDir(letter_) + "/" + name; }
+  tbtest::DosTree& tree() { return tree_; }
+
+ private:
+  tbtest::DosTree tree_;
+  char letter_;
+};
+
+class RecordManagerProcesses : public ::testing::TestWithParam<Drive> {
+ protected:
+  DrivePlace place{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Drives, RecordManagerProcesses,
+                         ::testing::Values(Drive::kLocal, Drive::kRemote), [](const auto& info) {
+                           return info.param == Drive::kRemote ? "RemoteDrive" : "LocalDrive";
+                         });
+
+TEST_P(RecordManagerProcesses, OpenModesKeepEachOtherOutUntilTheHolderEnds) {
+  std::string path = place / "SHARED.BTV";
   MakeFixture(path);
   struct ModeCase {
     const char* name;
@@ -74,9 +116,8 @@ TEST(RecordManagerProcesses, OpenModesKeepEachOtherOutUntilTheHolderEnds) {
   }
 }
 
-TEST(RecordManagerProcesses, RecordLocksHeldElsewhereAnswer84UntilReleased) {
-  TempDir dir;
-  std::string path = dir / "LOCKS.BTV";
+TEST_P(RecordManagerProcesses, RecordLocksHeldElsewhereAnswer84UntilReleased) {
+  std::string path = place / "LOCKS.BTV";
   MakeFixture(path);
   Child holder([&](Child& self) {
     File file;
@@ -115,9 +156,8 @@ TEST(RecordManagerProcesses, RecordLocksHeldElsewhereAnswer84UntilReleased) {
   EXPECT_EQ(GetStatus(file, btr::kOpGetEqual + btr::kLockNoWaitBias, "BB  "), 0);
 }
 
-TEST(RecordManagerProcesses, OpensAtTheSameMomentAllSucceed) {
-  TempDir dir;
-  std::string path = dir / "BOTH.BTV";
+TEST_P(RecordManagerProcesses, OpensAtTheSameMomentAllSucceed) {
+  std::string path = place / "BOTH.BTV";
   MakeFixture(path);  // closed: the next opener finds no side files and sets them up
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -136,9 +176,8 @@ TEST(RecordManagerProcesses, OpensAtTheSameMomentAllSucceed) {
   }
 }
 
-TEST(RecordManagerProcesses, AWaitingLockGetsTheRecordWhenTheHolderMovesOn) {
-  TempDir dir;
-  std::string path = dir / "WAIT.BTV";
+TEST_P(RecordManagerProcesses, AWaitingLockGetsTheRecordWhenTheHolderMovesOn) {
+  std::string path = place / "WAIT.BTV";
   MakeFixture(path);
   Child holder([&](Child& self) {
     File file;
@@ -162,9 +201,8 @@ TEST(RecordManagerProcesses, AWaitingLockGetsTheRecordWhenTheHolderMovesOn) {
   EXPECT_EQ(holder.Wait(), 0);
 }
 
-TEST(RecordManagerProcesses, AcceleratedGroupsAreCommittedByTheTimerAndOthersWaitForThem) {
-  TempDir dir;
-  std::string path = dir / "ACCEL.BTV";
+TEST_P(RecordManagerProcesses, AcceleratedGroupsAreCommittedByTheTimerAndOthersWaitForThem) {
+  std::string path = place / "ACCEL.BTV";
   MakeFixture(path);
   Child writer([&](Child& self) {
     File file;
@@ -196,9 +234,8 @@ TEST(RecordManagerProcesses, AcceleratedGroupsAreCommittedByTheTimerAndOthersWai
   EXPECT_EQ(writer.Wait(), 0);
 }
 
-TEST(RecordManagerProcesses, AnAcceleratedGroupIsCommittedWhenTheProgramEnds) {
-  TempDir dir;
-  std::string path = dir / "END.BTV";
+TEST_P(RecordManagerProcesses, AnAcceleratedGroupIsCommittedWhenTheProgramEnds) {
+  std::string path = place / "END.BTV";
   MakeFixture(path);
   Child writer([&](Child&) -> int {
     File file;
@@ -244,17 +281,16 @@ int UpdateForever(const std::string& path, int mode, int round, Child& self) {
     std::string record = CounterRecord(index, round * 10000 + i + 1);
     record.replace(0, 4, read.data.substr(0, 4));
     if (file.Update(record) != 0) return 3;
-    if (i % 100 == 99) self.Signal();
+    if (i % 10 == 9) self.Signal();
   }
   self.Await();  // the test kills it before it gets here
   return 0;
 }
 
-TEST(RecordManagerProcesses, AKilledWriterLeavesEveryRecordWhole) {
+TEST_P(RecordManagerProcesses, AKilledWriterLeavesEveryRecordWhole) {
   std::mt19937 random(static_cast<unsigned>(Clock::now().time_since_epoch().count()));
   for (int mode : {btr::kModeNormal, btr::kModeAccelerated}) {
-    TempDir dir;
-    std::string path = dir / "KV1.MST";
+    std::string path = place / ("KV" + std::to_string(-mode) + ".MST");
     ASSERT_EQ(File::Create(path, KeyedDataSpec(116)), 0);
     {
       File file;
@@ -263,11 +299,12 @@ TEST(RecordManagerProcesses, AKilledWriterLeavesEveryRecordWhole) {
       ASSERT_EQ(file.Close(), 0);
     }
     for (int round = 0; round < 4; ++round) {
-      int progress = std::uniform_int_distribution<int>(1, 95)(random);
-      SCOPED_TRACE("mode " + std::to_string(mode) + " round " + std::to_string(round) +
-                   " killed after " + std::to_string(progress * 100) + " updates");
+      int lifeMs = std::uniform_int_distribution<int>(1, 150)(random);
+      SCOPED_TRACE("mode " + std::to_string(mode) + " round " + std::to_string(round) + " killed " +
+                   std::to_string(lifeMs) + " ms after its first updates");
       Child writer([&](Child& self) { return UpdateForever(path, mode, round, self); });
-      for (int i = 0; i < progress; ++i) ASSERT_TRUE(writer.Await());
+      ASSERT_TRUE(writer.Await());
+      std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs));
       kill(writer.pid(), SIGKILL);
       EXPECT_EQ(writer.Wait(), 128 + SIGKILL);
 
@@ -286,9 +323,249 @@ TEST(RecordManagerProcesses, AKilledWriterLeavesEveryRecordWhole) {
   }
 }
 
-TEST(RecordManagerProcesses, APositionBlockWorksInTheNextProcess) {
-  TempDir dir;
-  std::string path = dir / "CHAIN.BTV";
+// A file whose every record carries one counter (CounterRecord).
+void MakeCounterFile(const std::string& path, uint32_t counter) {
+  ASSERT_EQ(File::Create(path, KeyedDataSpec(116)), 0);
+  File file;
+  ASSERT_EQ(file.Open(path), 0);
+  for (int i = 0; i < kRecords; ++i) ASSERT_EQ(file.Insert(CounterRecord(i, counter)), 0);
+  ASSERT_EQ(file.Close(), 0);
+}
+
+// The copy that a recovery puts in a file's place: its counters are the highest.
+constexpr uint32_t kNewCounter = 900000000;
+
+// Reads a whole file: "" when it is one of its versions (every record whole, all of them there,
+// and either all from the new copy or none), else what is wrong with it.
+std::string ReadVersion(File& file) {
+  int count = 0, fromNew = 0;
+  Reply r = file.Step(btr::kOpStepFirst, 200);
+  for (; r.status == 0; r = file.Step(btr::kOpStepNext, 200), ++count) {
+    if (!Whole(r.data)) return "record " + std::to_string(count) + " is not whole";
+    if (GetU32(r.data, 21) >= kNewCounter) ++fromNew;
+  }
+  if (r.status != btr::kEndOfFile) return "a step answered " + std::to_string(r.status);
+  if (count != kRecords) return std::to_string(count) + " records";
+  if (fromNew != 0 && fromNew != count) return std::to_string(fromNew) + " records of the new copy";
+  return "";
+}
+
+TEST_P(RecordManagerProcesses, TheJournalFollowsTheDrive) {
+  std::string path = place / "JOURNAL.BTV";
+  MakeFixture(path);
+  File file;
+  ASSERT_EQ(file.Open(path), 0);
+  ASSERT_EQ(file.Insert("DD  d1  ", 0), 0);
+  // Byte 18 of the database header: 2 for a write-ahead log, 1 for a rollback journal.
+  std::string header = tbtest::ReadHostFile(place.host("JOURNAL.BTV")).substr(0, 20);
+  bool remote = GetParam() == Drive::kRemote;
+  EXPECT_EQ(header[18], remote ? 1 : 2);
+  EXPECT_EQ(std::filesystem::exists(place.host("JOURNAL.BTV-wal")), !remote);
+  EXPECT_FALSE(std::filesystem::exists(place.host("JOURNAL.BTV-journal")));  // none between writes
+  ASSERT_EQ(file.Close(), 0);
+}
+
+TEST_P(RecordManagerProcesses, AReaderSeesTheOldFileOrTheNewOneWhileItIsReplaced) {
+  std::string oldCopy = place / "OLD.MST", newCopy = place / "NEW.MST", path = place / "KV3.MST";
+  MakeCounterFile(oldCopy, 0);
+  MakeCounterFile(newCopy, kNewCounter);
+  ASSERT_EQ(dos::CopyFile(oldCopy, path), 0);
+  const auto until = Clock::now() + std::chrono::milliseconds(1500);
+  // The recovery's copy back, again and again; refused while the reader has the file open.
+  Child replacer([&](Child&) {
+    int replaced = 0;
+    for (int i = 0; Clock::now() < until; ++i) {
+      int rc = dos::CopyFile(i % 2 ? oldCopy : newCopy, path, 4096);
+      if (rc == 0) ++replaced;
+      if (rc != 0 && rc != dos::kPathFileAccessError) return 100 + rc;
+    }
+    return std::min(replaced, 99);
+  });
+  int reads = 0;
+  std::map<int, int> refused;
+  while (Clock::now() < until) {
+    File file;
+    int status = file.Open(path);
+    if (status == 0) {
+      std::string wrong = ReadVersion(file);
+      EXPECT_EQ(wrong, "") << "read " << reads;
+      ++reads;
+      EXPECT_EQ(file.Close(), 0);
+    } else {
+      ++refused[status];
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  int replaced = replacer.Wait();
+  EXPECT_GT(replaced, 0);
+  EXPECT_LT(replaced, 100) << "the copy failed with " << replaced - 100;
+  EXPECT_GT(reads, 0);
+  for (auto [status, times] : refused) EXPECT_EQ(status, btr::kFileLocked) << times << " times";
+}
+
+// A writer killed with its journal (write-ahead log or rollback journal) still beside the file,
+// then the recovery's copy put in the file's place, itself killed at random moments: the file
+// opens as the new copy or as the old file, and the old journal never meets the new copy.
+TEST_P(RecordManagerProcesses, AReplacedFileNeverTakesTheJournalOfTheOldOne) {
+  std::mt19937 random(static_cast<unsigned>(Clock::now().time_since_epoch().count()));
+  std::string newCopy = place / "NEW.MST", path = place / "KV4.MST";
+  MakeCounterFile(newCopy, kNewCounter);
+  MakeCounterFile(path, 0);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    {
+      Child writer([&](Child& self) { return UpdateForever(path, btr::kModeNormal, round, self); });
+      // Every record is written at least once: the file is wholly the old one again.
+      for (int i = 0; i < 6; ++i) ASSERT_TRUE(writer.Await()) << "writer ended " << writer.Wait();
+      kill(writer.pid(), SIGKILL);
+      writer.Wait();
+    }
+    int copied = 0;
+    {
+      Child copier([&](Child& self) {
+        for (;;)
+          if (dos::CopyFile(newCopy, path) == 0) self.Signal();
+        return 0;
+      });
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int>(0, 6000)(random)));
+      kill(copier.pid(), SIGKILL);
+      copier.Wait();
+      while (copier.Await()) ++copied;
+    }
+    File check;
+    ASSERT_EQ(check.Open(path, btr::kModeExclusive), 0);
+    EXPECT_EQ(ReadVersion(check), "");
+    bool isNew = check.Step(btr::kOpStepFirst, 200).data.substr(21, 4) == U32(kNewCounter);
+    // Once a copy was whole, the file is the new copy, whatever the old journal held.
+    if (copied > 0) {
+      EXPECT_TRUE(isNew) << copied << " copies made";
+    }
+    ASSERT_EQ(check.Close(), 0);
+  }
+  // A replacement left half done (the new contents beside the file, the old journal still
+  // there) is finished by the next open.
+  Child writer([&](Child& self) { return UpdateForever(path, btr::kModeNormal, 9, self); });
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(writer.Await());
+  kill(writer.pid(), SIGKILL);
+  writer.Wait();
+  std::filesystem::copy_file(place.host("NEW.MST"), place.host("KV4.MST-new"));
+  File check;
+  ASSERT_EQ(check.Open(path), 0);
+  EXPECT_EQ(ReadVersion(check), "");
+  EXPECT_EQ(check.Step(btr::kOpStepFirst, 200).data.substr(21, 4), U32(kNewCounter));
+  ASSERT_EQ(check.Close(), 0);
+  EXPECT_FALSE(std::filesystem::exists(place.host("KV4.MST-new")));
+}
+
+// What one process of the crowd below does with the file, again and again.
+enum class Role { kShell, kAcceleratedShell, kUtility, kReader };
+
+// One round of a role; false when an open or an operation answered what a sound file never
+// answers (anything but success, a locked file or record, and the end of the file).
+bool TakeTurn(Role role, const std::string& path, int turn, std::string& wrong) {
+  auto sound = [&wrong](int status, const char* what) {
+    if (status == 0 || status == btr::kFileLocked || status == btr::kRecordLocked ||
+        status == btr::kEndOfFile)
+      return true;
+    wrong = std::string(what) + " answered " + std::to_string(status);
+    return false;
+  };
+  File file;
+  int mode = role == Role::kAcceleratedShell ? btr::kModeAccelerated
+             : role == Role::kReader         ? btr::kModeReadOnly
+             : role == Role::kUtility        ? (turn % 2 ? btr::kModeExclusive : btr::kModeReadOnly)
+                                             : btr::kModeNormal;
+  int status = file.Open(path, mode);
+  if (status != 0) return sound(status, "an open");
+  bool ok = true;
+  if (role == Role::kShell || role == Role::kAcceleratedShell) {
+    // Takes the entity: reads its records by key and marks one of them.
+    int index = turn % kRecords;
+    Reply read = file.Get(btr::kOpGetEqual + btr::kLockNoWaitBias,
+                          CounterRecord(index, 0).substr(4, 17), 1, 116);
+    ok = sound(read.status, "a locked read");
+    if (ok && read.status == 0) {
+      std::string record = CounterRecord(index, static_cast<uint32_t>(turn));
+      record.replace(0, 4, read.data.substr(0, 4));
+      ok = sound(file.Update(record), "an update");
+    }
+  }
+  for (Reply r = file.Step(btr::kOpStepFirst, 200); ok && r.status != btr::kEndOfFile;
+       r = file.Step(btr::kOpStepNext, 200)) {
+    ok = sound(r.status, "a step") && (r.status != 0 || Whole(r.data));
+    if (!ok && wrong.empty()) wrong = "a record that is not whole";
+  }
+  return sound(file.Close(), "a close") && ok;
+}
+
+// Workstations taking the same entity at once (shells, accelerated or not), a utility testing it
+// with read-only and exclusive opens, and a reader, for a bounded time: a sound file never reads
+// as foreign (30) or damaged (42), nor gives any answer but success or a lock.
+TEST_P(RecordManagerProcesses, ManyProcessesOnOneFileNeverFindItDamaged) {
+  std::string path = place / "KV5.MST";
+  MakeCounterFile(path, 0);
+  const auto until = Clock::now() + std::chrono::milliseconds(2000);
+  std::vector<std::unique_ptr<Child>> crowd;
+  for (Role role :
+       {Role::kShell, Role::kShell, Role::kAcceleratedShell, Role::kUtility, Role::kReader}) {
+    crowd.push_back(std::make_unique<Child>([&, role](Child& self) {
+      int turns = 0;
+      std::string wrong;
+      for (; Clock::now() < until; ++turns) {
+        if (!TakeTurn(role, path, turns, wrong)) {
+          std::fprintf(stderr, "role %d turn %d: %s\n", static_cast<int>(role), turns,
+                       wrong.c_str());
+          return 1;
+        }
+      }
+      self.Signal();
+      return turns > 0 ? 0 : 2;
+    }));
+  }
+  for (auto& child : crowd) EXPECT_EQ(child->Wait(), 0);
+  File check;
+  ASSERT_EQ(check.Open(path, btr::kModeExclusive), 0);
+  EXPECT_EQ(ReadVersion(check), "");
+}
+
+// A file made again and again in place (create over an existing file, as a utility empties a
+// work file) while another process opens it: every open finds a whole file, the old one or the
+// new one, never a missing (12), foreign (30) or damaged (42) one.
+TEST_P(RecordManagerProcesses, AFileMadeAgainUnderOpensIsAlwaysWhole) {
+  std::string path = place / "WKSEL101.BTV";
+  MakeCounterFile(path, 0);
+  const auto until = Clock::now() + std::chrono::milliseconds(1500);
+  Child maker([&](Child&) {
+    int made = 0;
+    while (Clock::now() < until) {
+      int status = File::Create(path, KeyedDataSpec(116), 0);
+      if (status == btr::kFileLocked) continue;
+      if (status != 0) return 100 + status;
+      ++made;
+    }
+    return std::min(made, 99);
+  });
+  std::map<int, int> answers;
+  while (Clock::now() < until) {
+    File file;
+    int status = file.Open(path);
+    ++answers[status];
+    if (status == 0) {
+      EXPECT_EQ(file.Close(), 0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // room for the maker
+  }
+  int made = maker.Wait();
+  EXPECT_GT(made, 0);
+  EXPECT_LT(made, 100) << "create answered " << made - 100;
+  EXPECT_GT(answers[0], 0);
+  for (auto [status, times] : answers)
+    EXPECT_TRUE(status == 0 || status == btr::kFileLocked) << status << ": " << times << " times";
+}
+
+TEST_P(RecordManagerProcesses, APositionBlockWorksInTheNextProcess) {
+  std::string path = place / "CHAIN.BTV";
   MakeFixture(path);
   File file;
   ASSERT_EQ(file.Open(path), 0);
@@ -339,6 +616,45 @@ TEST(RecordManagerDosNames, FilesLiveAtTheHostPathOfTheirDosNameAndReopenFromAny
     left.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(left, std::vector<std::string>{"FIX.BTV"});
+  btr::SetNameMode(btr::NameMode::kHost);
+}
+
+TEST(RecordManagerDosNames, AFileOpenInAnotherProcessIsNeitherDeletedNorRenamedNorReplaced) {
+  tbtest::DosTree tree;
+  btr::SetNameMode(btr::NameMode::kDos);
+  tree.writeFile("C:\\NEWER.DAT", "newer");
+  for (int mode : {btr::kModeNormal, btr::kModeReadOnly, btr::kModeExclusive}) {
+    SCOPED_TRACE("held in mode " + std::to_string(mode));
+    MakeFixture("C:\\HELD.BTV");
+    Child holder([mode](Child& self) {
+      File file;
+      if (file.Open("C:\\HELD.BTV", mode) != 0) return 1;
+      self.Signal();
+      self.Await();
+      return 0;
+    });
+    ASSERT_TRUE(holder.Await());
+    EXPECT_EQ(dos::DeleteFile("C:\\HELD.BTV"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::LastDosError(), dos::kDosSharingViolation);
+    EXPECT_EQ(dos::RenameFile("C:\\HELD.BTV", "C:\\MOVED.BTV"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::CopyFile("C:\\NEWER.DAT", "C:\\HELD.BTV"), dos::kPathFileAccessError);
+    File file;
+    EXPECT_EQ(file.Open("C:\\HELD.BTV", btr::kModeReadOnly), mode == btr::kModeReadOnly ? 0 : 85);
+    EXPECT_EQ(GetStatus(file, btr::kOpGetEqual, "CC  "), mode == btr::kModeReadOnly ? 0 : 3);
+    file.Close();
+    holder.Signal();
+    EXPECT_EQ(holder.Wait(), 0);
+    // Free again: the file goes with its side files, under its new name.
+    ASSERT_EQ(dos::RenameFile("C:\\HELD.BTV", "C:\\MOVED.BTV"), 0);
+    ASSERT_EQ(file.Open("C:\\MOVED.BTV"), 0);
+    EXPECT_EQ(GetStatus(file, btr::kOpGetEqual, "CC  "), 0);
+    ASSERT_EQ(file.Close(), 0);
+    ASSERT_EQ(dos::DeleteFile("C:\\MOVED.BTV"), 0);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.driveDir('C')))
+      left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"NEWER.DAT"});
+  }
   btr::SetNameMode(btr::NameMode::kHost);
 }
 

@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "tests/platform_dos/dos_test_support.h"
 
@@ -146,20 +150,97 @@ int InChild(Body body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST_F(DosTest, CopyOntoAFullDiskLeavesNoDestination) {
+// The host entries of a directory, hidden ones too: what a copy left behind.
+std::vector<std::string> HostEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(DosTest, ACopyThatFailsLeavesTheOldDestinationOrNone) {
   tree.writeFile("C:\\BIG.DAT", std::string(200000, 'b'));
   tree.writeFile("C:\\OLD.DAT", "old copy");
-  int rc = InChild([] {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = {65536, 65536};  // the disk fills after 64 KiB
-    setrlimit(RLIMIT_FSIZE, &limit);
-    int stage = 0;
-    int result = dos::CopyFile("C:\\BIG.DAT", "C:\\OLD.DAT", 4096, &stage);
-    return result == dos::kDiskFull && stage == 2 && dos::LastDosError() == dos::kDosDiskFull ? 0
-                                                                                              : 1;
-  });
-  EXPECT_EQ(rc, 0);
-  EXPECT_FALSE(tree.exists("C:\\OLD.DAT"));
+  for (const char* destination : {"C:\\OLD.DAT", "C:\\NEW.DAT"}) {
+    SCOPED_TRACE(destination);
+    int rc = InChild([destination] {
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit = {65536, 65536};  // the disk fills after 64 KiB
+      setrlimit(RLIMIT_FSIZE, &limit);
+      int stage = 0;
+      int result = dos::CopyFile("C:\\BIG.DAT", destination, 4096, &stage);
+      return result == dos::kDiskFull && stage == 2 && dos::LastDosError() == dos::kDosDiskFull ? 0
+                                                                                                : 1;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(tree.readFile("C:\\OLD.DAT"), "old copy");
+    EXPECT_FALSE(tree.exists("C:\\NEW.DAT"));
+    EXPECT_EQ(HostEntries(tree.driveDir('C')), (std::vector<std::string>{"BIG.DAT", "OLD.DAT"}));
+  }
+}
+
+// A copy killed at any moment leaves the destination as it was or as the copy makes it, never a
+// mix; what a killed copy leaves aside is cleared by the next copy into the directory.
+TEST_F(DosTest, AKilledCopyLeavesTheOldDestinationOrTheNewOne) {
+  const std::string first(3 << 20, '1'), second(2 << 20, '2');
+  tree.writeFile("C:\\FIRST.DAT", first);
+  tree.writeFile("C:\\SECOND.DAT", second);
+  tree.writeFile("C:\\DEST.DAT", first);
+  std::mt19937 random(static_cast<unsigned>(time(nullptr)));
+  int mixed = 0;
+  for (int round = 0; round < 25; ++round) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      for (int i = 0;; ++i)
+        dos::CopyFile(i % 2 ? "C:\\FIRST.DAT" : "C:\\SECOND.DAT", "C:\\DEST.DAT");
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(1000, 40000)(random));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    std::string now = tree.readFile("C:\\DEST.DAT");
+    if (now != first && now != second) ++mixed;
+  }
+  EXPECT_EQ(mixed, 0);
+  ASSERT_EQ(dos::CopyFile("C:\\SECOND.DAT", "C:\\DEST.DAT"), 0);
+  EXPECT_EQ(HostEntries(tree.driveDir('C')),
+            (std::vector<std::string>{"DEST.DAT", "FIRST.DAT", "SECOND.DAT"}));
+}
+
+// A file written anew (output mode) keeps its old contents for everyone until it is closed, or
+// its program ends, and then has the new ones whole; a program killed before leaves it as it was.
+TEST_F(DosTest, ARewrittenFileTakesItsNewContentsWholeWhenClosed) {
+  tree.writeFile("C:\\LIST.TXT", "old\r\n");
+  ASSERT_EQ(dos::Open(1, "C:\\LIST.TXT", dos::kModeOutput), 0);
+  ASSERT_EQ(dos::WriteLine(1, "new"), 0);
+  EXPECT_EQ(tree.readFile("C:\\LIST.TXT"), "old\r\n");
+  EXPECT_EQ(dos::Open(2, "C:\\LIST.TXT", dos::kModeAppend), dos::kFileAlreadyOpen);
+  ASSERT_EQ(dos::Close(1), 0);
+  EXPECT_EQ(tree.readFile("C:\\LIST.TXT"), "new\r\n");
+
+  struct Case {
+    const char* name;
+    bool killed;
+    const char* left;
+  } cases[] = {{"killed while writing", true, "new\r\n"},
+               {"ended without closing", false, "third\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int rc = InChild([&c] {
+      if (dos::Open(1, "C:\\LIST.TXT", dos::kModeOutput) != 0) return 1;
+      dos::WriteLine(1, "third");
+      if (c.killed) raise(SIGKILL);
+      dos::Terminate(0);
+    });
+    EXPECT_EQ(rc, c.killed ? 128 + SIGKILL : 0);
+    EXPECT_EQ(tree.readFile("C:\\LIST.TXT"), c.left);
+  }
+  tree.writeFile("C:\\LIST.TXT", "old\r\n");
+  ASSERT_EQ(dos::Open(1, "C:\\LIST.TXT", dos::kModeOutput), 0);
+  dos::WriteLine(1, "new");
+  dos::CloseAll();
+  EXPECT_EQ(tree.readFile("C:\\LIST.TXT"), "new\r\n");
+  EXPECT_EQ(HostEntries(tree.driveDir('C')), std::vector<std::string>{"LIST.TXT"});
 }
 
 // A child that opens a file, reports through a pipe, waits for a byte on another pipe, then ends.
@@ -264,6 +345,41 @@ TEST_F(DosTest, ByteLocksHoldAcrossProcesses) {
   EXPECT_EQ(dos::LockRange(1, 20, 5), 0);
   holder.end();
   EXPECT_EQ(dos::LockRange(1, 10, 10), 0);
+}
+
+TEST_F(DosTest, AFileOpenInAnotherProcessIsNeitherDeletedNorRenamedNorReplaced) {
+  struct Case {
+    const char* name;
+    dos::Access access;
+    dos::Share share;
+  } cases[] = {
+      {"a reader that shares everything", dos::Access::kRead, dos::Share::kDenyNone},
+      {"a writer that shares everything", dos::Access::kReadWrite, dos::Share::kDenyNone},
+      {"a deny-all open", dos::Access::kReadWrite, dos::Share::kDenyAll},
+      {"a compatibility-mode open", dos::Access::kRead, dos::Share::kCompatible},
+  };
+  tree.writeFile("C:\\NEWER.DAT", "newer");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree.writeFile("C:\\HELD.DAT", "held");
+    Holder holder(
+        [&c] { return dos::Open(1, "C:\\HELD.DAT", dos::kModeBinary, c.access, c.share); });
+    ASSERT_TRUE(holder.opened());
+    EXPECT_EQ(dos::DeleteFile("C:\\HELD.DAT"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::LastDosError(), dos::kDosSharingViolation);
+    EXPECT_EQ(dos::DeleteFile("C:\\HE*.DAT"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::RenameFile("C:\\HELD.DAT", "C:\\MOVED.DAT"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::LastDosError(), dos::kDosSharingViolation);
+    EXPECT_EQ(dos::CopyFile("C:\\NEWER.DAT", "C:\\HELD.DAT"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::Open(2, "C:\\HELD.DAT", dos::kModeOutput), dos::kPathFileAccessError);
+    EXPECT_EQ(tree.readFile("C:\\HELD.DAT"), "held");
+    EXPECT_FALSE(tree.exists("C:\\MOVED.DAT"));
+    holder.end();
+    EXPECT_EQ(dos::CopyFile("C:\\NEWER.DAT", "C:\\HELD.DAT"), 0);
+    EXPECT_EQ(dos::RenameFile("C:\\HELD.DAT", "C:\\MOVED.DAT"), 0);
+    EXPECT_EQ(dos::DeleteFile("C:\\MOVED.DAT"), 0);
+    EXPECT_EQ(HostEntries(tree.driveDir('C')), std::vector<std::string>{"NEWER.DAT"});
+  }
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST_F(ExecTest, BatchStatements) {
       "hello X 100%\nprobe here\ndirectory here\narg is X\nlevel 3\nBad command or file name\n"
       "in sub one\nback in C:\\MAIN.BAT\n[]\n");
   EXPECT_EQ(exitCode, 3);
-  EXPECT_EQ(tree.readFile("C:\\ECHO.TXT"), "kept\nmore\n");
-  EXPECT_EQ(dos::CurrentDriveAndDirectory(), "C:\\TB");  // the batch's CD stays
+  EXPECT_EQ(tree.readFile("C:\\ECHO.TXT"), "kept\r\nmore\r\n");  // a text file: CR LF
+  EXPECT_EQ(dos::CurrentDriveAndDirectory(), "C:\\TB");          // the batch's CD stays
   EXPECT_EQ(dos::GetEnv("GREETING"), "");
 }
 
@@ -83,6 +83,34 @@ TEST_F(ExecTest, FileCommands) {
   EXPECT_EQ(Interpret(tree, "C:\\BATCH.BAT"), "alpha\r\nFile not found\nC:\\NEW\n");
   EXPECT_FALSE(tree.exists("C:\\A.TXT"));
   EXPECT_EQ(tree.readFile("C:\\NEW\\B.TXT"), "alpha\r\n");
+}
+
+// A redirection whose file cannot be made or written gives DOS's message, and the command on its
+// line is not run: its output never reaches the screen, nor a program its start.
+TEST_F(ExecTest, ARedirectionThatCannotBeOpenedStopsItsLine) {
+  tree.writeFile("C:\\RO.TXT", "kept\r\n");
+  ASSERT_EQ(dos::SetAttributes("C:\\RO.TXT", dos::kAttrReadOnly), 0);
+  tree.makeDir("C:\\DIR");
+  tree.addDrive('R', "readonly");
+  struct Case {
+    const char* line;
+    const char* said;
+  } cases[] = {
+      {"ECHO lost >C:\\RO.TXT", "Access denied\n"},
+      {"ECHO lost >>C:\\RO.TXT", "Access denied\n"},
+      {"ECHO lost >C:\\DIR", "File creation error\n"},
+      {"ECHO lost >C:\\NODIR\\F.TXT", "File creation error\n"},
+      {"ECHO lost >R:\\F.TXT", "File creation error\n"},
+      {"C:\\TB\\PROBE ECHO lost >C:\\RO.TXT", "Access denied\n"},
+      {"C:\\TB\\PROBE ECHO lost >C:\\DIR", "File creation error\n"},
+      {"SET LOST=1 >C:\\DIR", "File creation error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Interpret(tree, c.line), c.said);
+  }
+  EXPECT_EQ(tree.readFile("C:\\RO.TXT"), "kept\r\n");
+  EXPECT_EQ(dos::GetEnv("LOST"), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The automatic report list editor run as a process on a drive tree with key scripts: choosing and
 // creating list files, editing lines and their options, the range rules, the pickers of F6, the
 // line list's checks, leaving without saving, saving, and the editor chained from the menu shell.
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -310,6 +311,49 @@ TEST_F(ReportListTest, SavingWritesEveryLineAndKeepsTheirIds) {
   auto again = ListRecords("SAMPLE");
   for (const auto& [number, record] : after)
     EXPECT_EQ(KeyedDataFile::RecordId(again[number]), KeyedDataFile::RecordId(record)) << number;
+}
+
+// A list whose read-only attribute is set is shown and edited, but what cannot be written is
+// reported and nothing of the file is lost: a save stops at its first line with the exception
+// screen, a line deleted with F4 stays in the list and in the file after its message.
+TEST_F(ReportListTest, AReadOnlyListIsReportedOnSaveAndDeleteAndStaysAsItWas) {
+  MakeList("SAMPLE", {{"010", "E2", "A", "B", "D", "", "", "N", " 1"}, kR1Line});
+  auto before = ListRecords("SAMPLE");
+  ASSERT_EQ(dos::SetAttributes(ListFile("SAMPLE"), dos::kAttrReadOnly), 0);
+  ExpectMessage("\"5\" Enter \"E2\" F5 F5", "Error saving report line 005");
+  EXPECT_TRUE(tbtest::Screen().contains("19046")) << tbutil::ScreenText();
+  EditSample("\"5\" Enter \"E2\" F5 F5 Enter");  // one report, then the program ends
+  EXPECT_EQ(ListRecords("SAMPLE"), before);
+
+  ExpectMessage("Down F4 Enter", "Unable to delete report line 040");
+  // After the message the line is still there: a second F4 asks about it again.
+  ExpectMessage("Down F4 Enter Enter F4", "Selected line will be deleted, Is this OK?");
+  EXPECT_TRUE(tbtest::Screen().contains("040")) << tbutil::ScreenText();
+  EXPECT_EQ(ListRecords("SAMPLE"), before);
+}
+
+// The shared data directory on a write-protected drive: the picker lists what is there, a list
+// opens and is shown, and whatever would be written is reported: a save with the exception
+// screen, a new list with its message, after which the program ends as after any failed open.
+TEST_F(ReportListTest, OnAReadOnlyDriveWritesAreReported) {
+  MakeList("SAMPLE", {kR1Line});
+  Install({{SysField::TableDirDrive, "R"}, {SysField::LastReportList, "SAMPLE"}});
+  tree.addDrive('R', "readonly");
+  std::filesystem::copy(tree.hostPath("C:\\TB"), tree.hostPath("R:\\TB"),
+                        std::filesystem::copy_options::recursive);
+  tree.setEnv("WK", "C");  // the work files stay on a drive that can be written
+  tree.makeDir("C:\\DATA");
+  ExpectMessage("\"5\" Enter \"E2\" F5 F5", "Error saving report line 005 of R:\\TB\\DATA");
+  EXPECT_TRUE(tbtest::Screen().contains("19046")) << tbutil::ScreenText();
+  tbtest::RunResult run = Edit("\"NEWONE\" Enter Enter");
+  EXPECT_EQ(run.exitCode, 124);
+  EXPECT_TRUE(tbtest::Screen().contains("Unable to open automatic report generator file"))
+      << tbutil::ScreenText();
+  run = Edit("\"NEWONE\" Enter Enter Enter");
+  EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  EXPECT_EQ(FileField(SysField::LastReportList), "SAMPLE");
+  EXPECT_FALSE(tree.exists("R:\\TB\\DATA\\KWNEWONE.ATO"));
+  EXPECT_EQ(Records("R:\\TB\\DATA\\KWSAMPLE.ATO"), Records(ListFile("SAMPLE")));
 }
 
 TEST_F(ReportListTest, F6OffersTheSchedulesOfTheEntitysReturn) {

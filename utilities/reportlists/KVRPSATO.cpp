@@ -228,11 +228,11 @@ void DropUnfinishedLine(bool onlyEmpty) {
     std::string desc;
     if (FindListEntry(s.lineList, s.lineNumber, desc) == 0 || !RTrimAll(desc).empty()) return;
   }
-  DeleteReportLine(s.lineNumber);
-  s.lineNumber.clear();
+  if (DeleteReportLine(s.lineNumber) == 0) s.lineNumber.clear();
 }
 
-// Writes every line of the list, first to last, into the file.
+// Writes every line of the list, first to last, into the file. A line that cannot be written (a
+// read-only list) is reported and ends the save: the lines after it would fail alike.
 int16_t SaveLines() {
   ReportListState& s = ReportList();
   ShowMessage("Saving automatic report generator file");
@@ -249,6 +249,7 @@ int16_t SaveLines() {
       FatalError("Error saving report line " + number + " of " + HandleName(s.file), status,
                  "KVRPSATO(EditAutoReportFile)");
       result = status;
+      break;
     }
   }
   ReleaseList(s.lineList);
@@ -352,19 +353,26 @@ void ShowHelpLines(const std::string& line1, const std::string& line2, const std
     Put(kHelpFirstRow + k, kHelpColumn, kHelpWidth, kTextColour, *lines[k]);
 }
 
-void DeleteReportLine(const std::string& number) {
+int16_t DeleteReportLine(const std::string& number) {
   ReportListState& s = ReportList();
+  AutoReportRecord record;
+  int16_t status =
+      kReportListModule.Trap(DeleteAutoReportRecord(s.file, record, KeyOfLine(number)));
+  if (status != 0) {
+    MessageBox("Unable to delete report line " + number + "|" + HandleName(s.file) +
+               "|Error=" + NumText(status));
+    return status;
+  }
   std::string code = number, mark, desc;
   int16_t ele = 0;
   SetCodeList(kListDeleteCode, code, mark, desc, ele, s.lineList);
-  AutoReportRecord record;
-  kReportListModule.Trap(DeleteAutoReportRecord(s.file, record, KeyOfLine(number)));
+  return 0;
 }
 
 bool DeleteLineOnRequest(FormTexts& values) {
   ReportListState& s = ReportList();
   if (AskQuestion("Selected line will be deleted, Is this OK?", "YN", "Y") != "Y") return false;
-  DeleteReportLine(values[kFieldNumber]);
+  if (DeleteReportLine(values[kFieldNumber]) != 0) return false;
   values[kFieldNumber] = ListEntryCode(s.lineList, s.lineSpec.entry);
   s.lineNumber.clear();
   return true;

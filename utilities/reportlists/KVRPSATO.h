@@ -68,8 +68,9 @@ void CloseAutoReportSetup();
 // FieldBegin of field 1: the line list, which takes a line or ends the form.
 void LineListBegin(FormTexts& values, FormTexts& types, int16_t& exitCode, int16_t& abort,
                    const FormPositions& pos);
-// Removes the entry of the line number from the line list and its record from the file.
-void DeleteReportLine(const std::string& number);
+// Removes the record of the line number from the file and then its entry from the line list. A
+// record that cannot be deleted (a read-only list) is reported, and its line stays; the status.
+int16_t DeleteReportLine(const std::string& number);
 // F4 on a line, in the list or on its fields: after the question the line leaves the list and the
 // file at once, field 1 takes the code now at the list's position and the line number is cleared.
 // True when the line was deleted.

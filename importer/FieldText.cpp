@@ -141,22 +141,23 @@ std::string CheckChoice(std::string& text, int maxLength, const std::string& val
 }
 
 // ---- Packed decimal from and to integers ----------------------------------------------------
-// An amount is packed from the integer of its last decimal place, without its text, whenever
-// that gives the digits of its text: it is the double nearest to units / 10^places (what RoundTo
-// gives), places is at most FormatAmount's six, and it is below 2^33, where the double lies
-// within 2^-21 of the decimal, so that its six-decimal text rounds back to that decimal. Every
-// other amount goes through its text.
+// An amount is packed from the integer of its last decimal place, without its text, whenever it
+// is the double nearest to units / 10^places (what RoundTo gives) for places up to FormatAmount's
+// six and fewer than 2^52 units, where no other integer has that double: then those are its
+// digits. Below 2^33 they are also the digits of its six-decimal text (the double lies within
+// 2^-21 of the decimal); above it, the text shows the double's binary error in its sixth
+// decimal (9000000000.12 as 9000000000.120001), digits that the 13 of a field would cut from
+// the front. Every other amount goes through its text.
 constexpr int kMaxUnitsPlaces = kFormatPlaces;
-constexpr double kMaxUnitsAmount = 8589934592.0;  // 2^33
+constexpr double kMaxUnits = 4503599627370496.0;  // 2^52
 constexpr int kMaxUnitsWidth = 8;                 // unpacked: 15 digits, exact in a double
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 
 bool ExactUnits(double amount, int places, int64_t& units) {
-  if (places < 0 || places > kMaxUnitsPlaces || !(std::fabs(amount) < kMaxUnitsAmount))
-    return false;
+  if (places < 0 || places > kMaxUnitsPlaces) return false;
   double scale = kPowersOfTen[places];
   double scaled = std::nearbyint(amount * scale);
-  if (scaled / scale != amount) return false;
+  if (!(std::fabs(scaled) < kMaxUnits) || scaled / scale != amount) return false;
   units = static_cast<int64_t>(scaled);
   return true;
 }

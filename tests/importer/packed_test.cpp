@@ -67,7 +67,11 @@ TEST(PackedAmountsTest, TableOfAmountsWrittenAndReadBack) {
       {-2.5, 0, Bytes({0, 0, 0, 0, 0, 0, 0x3D}), -3},        // away from zero
       {8589934591.99, 2, Bytes({0x08, 0x58, 0x99, 0x34, 0x59, 0x19, 0x9F}), 8589934591.99},
       {-9999999999.99, 2, Bytes({0x09, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9D}), -9999999999.99},
-      // 13 digits: the dollar-rounded limit and beyond.
+      // 13 digits, with cents and dollar rounded; and 14, of which the last 13 are kept.
+      {99999999999.99, 2, Bytes({0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9F}), 99999999999.99},
+      {-12345678901.23, 2, Bytes({0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x3D}), -12345678901.23},
+      {9000000000.12, 2, Bytes({0x09, 0x00, 0x00, 0x00, 0x00, 0x01, 0x2F}), 9000000000.12},
+      {123456789012.34, 2, Bytes({0x23, 0x45, 0x67, 0x89, 0x01, 0x23, 0x4F}), 23456789012.34},
       {999999999999.0, 0, Bytes({0x09, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9F}), 999999999999.0},
       {-9999999999999.0, 0, Bytes({0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9D}), -9999999999999.0},
       // A dollar-rounded entity's amounts after the carry (0.4 three times gives 0, 1, 0), and a
@@ -88,6 +92,8 @@ TEST(PackedAmountsTest, TableOfAmountsWrittenAndReadBack) {
 
 // Every cent from -2,000.00 to 2,000.00, amounts up to 2^33 and the dollar-rounded range, at
 // the places the entities use and at the others FormatAmount knows: the bytes the text gives.
+// (From 2^33 on, an amount with decimals has more digits in its text than it was rounded to: the
+// table above holds those to their own digits.)
 TEST(PackedAmountsTest, AmountsPackAsTheirTextsDo) {
   RecordFile file;
   std::vector<std::pair<double, int>> amounts;

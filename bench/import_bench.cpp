@@ -262,6 +262,13 @@ void Report(benchmark::State& state, int count, const Timing& timing, double flo
   state.counters["ratio"] = timing.wall / floor;
 }
 
+// Skips the benchmark with what failed; true when something did.
+bool Failed(benchmark::State& state, const std::string& failed) {
+  if (failed.empty()) return false;
+  state.SkipWithError(failed.c_str());
+  return true;
+}
+
 // Arguments: accounts, layout (0 comma, 1 fixed, 2 comma with a YKC), 0 BIO unset or 1 BIO=A.
 void BM_Import(benchmark::State& state) {
   int count = static_cast<int>(state.range(0));
@@ -274,10 +281,7 @@ void BM_Import(benchmark::State& state) {
     Timing timing;
     if (failed.empty()) failed = RunImporter(accelerated, timing);
     if (failed.empty()) failed = CheckEntity(count, false);
-    if (!failed.empty()) {
-      state.SkipWithError(failed.c_str());
-      break;
-    }
+    if (Failed(state, failed)) break;
     station.FreshEntity(station.floorPath());
     Report(state, count, timing, Floor(count, accelerated, false, layout == kCommaWithYkc));
   }
@@ -304,10 +308,7 @@ void BM_Reimport(benchmark::State& state) {
     if (failed.empty()) failed = RunImporter(true, first);
     if (failed.empty()) failed = RunImporter(accelerated, timing);
     if (failed.empty()) failed = CheckEntity(count, true);
-    if (!failed.empty()) {
-      state.SkipWithError(failed.c_str());
-      break;
-    }
+    if (Failed(state, failed)) break;
     station.FreshEntity(station.floorPath());
     Floor(count, true, false, false);
     Report(state, count, timing, Floor(count, accelerated, true, false));

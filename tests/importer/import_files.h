@@ -1,7 +1,8 @@
-// The files of an import, made the way the programs that own them make them, without GoogleTest
-// so that the import benchmark shares them with the engine's tests: entity master records,
-// import options and format records, client file lines, record-manager files through btutil,
-// the shipped rule and YKC tables, and the records of a file read back.
+// The files of an import, made the way the programs that own them make them, without test
+// assertions (each says what failed) so that the import benchmark shares them with the engine's
+// tests: entity master records, import options and format records, client file lines,
+// record-manager files through btutil, the shipped rule and YKC tables, and the records of a file
+// read back.
 #pragma once
 
 #include <map>

@@ -1,8 +1,6 @@
 // A temporary drive tree with the DOS state of a freshly started program, for in-process tests.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "platform/dos/dos.h"
 #include "tests/support/dos_tree.h"
 

@@ -2,8 +2,6 @@
 // started program.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "platform/dos/dos.h"
 #include "platform/exec/exec.h"
 #include "tests/support/dos_tree.h"

@@ -2,6 +2,8 @@
 // processes on it, so that tests never touch the user's own drive C.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <string_view>

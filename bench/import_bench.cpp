@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench/raw_store.h"
-#include "tests/importer/import_files.h"
+#include "tests/importer/import_fixture.h"
 #include "tests/support/dos_tree.h"
 
 namespace {
@@ -246,8 +246,7 @@ double Floor(int count, bool accelerated, bool update, bool ykc) {
       const std::string& record = records[static_cast<std::size_t>(i)];
       std::string_view key = std::string_view(record).substr(4, 17);
       if ((master.GetEqual(key, found) == 0) != update) std::abort();
-      if (ykc && table.GetEqual(tbimport::KeyOf("TA", Ykc(i)).substr(0, 7), found) != 0)
-        std::abort();
+      if (ykc && table.GetEqual("TA" + Ykc(i), found) != 0) std::abort();
       if ((update ? master.Update(record) : master.Insert(record, key)) != 0) std::abort();
     }
   }

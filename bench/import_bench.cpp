@@ -1,10 +1,13 @@
 // The import engine against its raw-SQLite floor: 10,000 and 100,000 client accounts (comma
-// delimited and fixed columns, four fields) imported into a fresh entity by the real `importer`
-// program, with BIO unset (normal opens) and BIO=A (accelerated), and a re-import of the same
-// 100,000 (updates); beside each run, in the same iteration, the floor does the same
-// record-manager calls as raw SQLite calls (the same statements, pragmas and transaction
-// boundaries). A run's time counts only once its result is checked: the record count, the
-// entity's totals and the listing's import adjustment.
+// delimited and fixed columns: number, description, current and prior balance), and 100,000
+// comma delimited with a YKC in place of the prior balance (looked up in the YKC table), imported
+// into a fresh entity by the real `importer` program with BIO unset (normal opens) and BIO=A
+// (accelerated), and a re-import of the same 100,000 (updates). Beside each run, in the same
+// iteration, the floor does the same record-manager calls as raw SQLite calls: the same
+// statements, pragmas and transaction boundaries, without the record locks and the reads made
+// again under them. A run's time counts only once its result is checked: the record count, the
+// entity's totals and the listing's import adjustment. For scale, the same records are also
+// loaded in one transaction.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -1,2 +1,2 @@
 # The record manager against raw SQLite on an entity-master-shaped file.
-tb_bench(btrieve_bench SOURCES btrieve_bench.cpp DEPS tb_btrieve PkgConfig::SQLITE3)
+tb_bench(btrieve_bench SOURCES btrieve_bench.cpp DEPS tb_btrieve tb_rawstore)

@@ -4,7 +4,6 @@
 // indexes, pragmas and transaction boundaries (one per operation, or 50 ms groups), in turns of
 // 10,000 operations so that both meet the same machine.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/raw_store.h"
 #include "platform/btrieve/btrieve.h"
 
 namespace {
@@ -50,17 +50,11 @@ const std::vector<int>& Order() {
   return order;
 }
 
-void RemoveWithSideFiles(const std::string& path) {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal", "-lck"}) {
-    std::filesystem::remove(path + suffix);
-  }
-}
-
 std::string TempPath(const char* name) {
   std::string dir = std::filesystem::temp_directory_path() / "tbbench";
   std::filesystem::create_directories(dir);
   std::string path = dir + "/" + name;
-  RemoveWithSideFiles(path);
+  tbbench::RemoveWithSideFiles(path);
   return path;
 }
 
@@ -109,86 +103,17 @@ class Layer {
 // ---- Raw SQLite: the same table, indexes, pragmas and transaction boundaries ------------------
 class Raw {
  public:
-  Raw(const std::string& path, bool accelerated) : accelerated_(accelerated) {
-    sqlite3_open_v2(path.c_str(), &db_,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_exec(db_,
-                 "PRAGMA journal_mode=WAL;"
-                 "CREATE TABLE records(pos INTEGER PRIMARY KEY, data BLOB NOT NULL, k0, k1);"
-                 "CREATE UNIQUE INDEX records_k0 ON records(k0);"
-                 "CREATE INDEX records_k1 ON records(k1);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, accelerated ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", nullptr,
-                 nullptr, nullptr);
-    Prepare(&insert_,
-            "INSERT INTO records(data, k0, k1) VALUES (?1, (SELECT ifnull(max(k0), 0) + 1 FROM "
-            "records), ?2)");
-    Prepare(&select_, "SELECT pos, data FROM records WHERE k1 = ?1 ORDER BY pos LIMIT 1");
-    Prepare(&update_, "UPDATE records SET data = ?1 WHERE pos = ?2");
-  }
-  ~Raw() {
-    EndGroup();
-    for (sqlite3_stmt* s : {insert_, select_, update_}) sqlite3_finalize(s);
-    sqlite3_close(db_);
-  }
+  Raw(const std::string& path, bool accelerated)
+      : store_(tbbench::RawStore::Create(path, accelerated)) {}
   int Insert(std::string& record) {
-    Write();
-    sqlite3_bind_blob(insert_, 1, record.data(), kLength, SQLITE_STATIC);
-    sqlite3_bind_blob(insert_, 2, record.data() + 4, 17, SQLITE_STATIC);
-    return Run(insert_);
+    return store_.Insert(record, std::string_view(record).substr(4, 17));
   }
-  int GetEqual(int i, std::string& record) {
-    MaybeEndGroup();
-    std::string key = Key(i);
-    sqlite3_bind_blob(select_, 1, key.data(), 17, SQLITE_STATIC);
-    int code = sqlite3_step(select_);
-    if (code == SQLITE_ROW) {
-      position_ = sqlite3_column_int64(select_, 0);
-      std::memcpy(record.data(), sqlite3_column_blob(select_, 1), kLength);
-    }
-    sqlite3_reset(select_);
-    return code == SQLITE_ROW ? 0 : 1;
-  }
-  void EndGroup() {
-    if (inGroup_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    inGroup_ = false;
-  }
-  int Update(std::string& record) {
-    Write();
-    sqlite3_bind_blob(update_, 1, record.data(), kLength, SQLITE_STATIC);
-    sqlite3_bind_int64(update_, 2, position_);
-    return Run(update_);
-  }
+  int GetEqual(int i, std::string& record) { return store_.GetEqual(Key(i), record); }
+  int Update(std::string& record) { return store_.Update(record); }
+  void EndGroup() { store_.EndGroup(); }
 
  private:
-  void Prepare(sqlite3_stmt** statement, const char* sql) {
-    sqlite3_prepare_v2(db_, sql, -1, statement, nullptr);
-  }
-  int Run(sqlite3_stmt* statement) {
-    int code = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    return code == SQLITE_DONE ? 0 : 1;
-  }
-  // Accelerated: writes join a group, committed once it is 50 ms old.
-  void Write() {
-    MaybeEndGroup();
-    if (accelerated_ && !inGroup_) {
-      sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-      inGroup_ = true;
-      groupStart_ = std::chrono::steady_clock::now();
-    }
-  }
-  void MaybeEndGroup() {
-    if (inGroup_ && std::chrono::steady_clock::now() - groupStart_ >= kGroupLife) EndGroup();
-  }
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* insert_ = nullptr;
-  sqlite3_stmt* select_ = nullptr;
-  sqlite3_stmt* update_ = nullptr;
-  bool accelerated_;
-  bool inGroup_ = false;
-  std::chrono::steady_clock::time_point groupStart_;
-  int64_t position_ = 0;
+  tbbench::RawStore store_;
 };
 
 // ---- The three phases, run side by side ------------------------------------------------------
@@ -257,8 +182,8 @@ void BM_SideBySide(benchmark::State& state) {
     state.counters["raw_ops_per_s"] = kRecords / rawSeconds;
     state.counters["ratio"] = layerSeconds / rawSeconds;
   }
-  RemoveWithSideFiles(layerPath);
-  RemoveWithSideFiles(rawPath);
+  tbbench::RemoveWithSideFiles(layerPath);
+  tbbench::RemoveWithSideFiles(rawPath);
 }
 BENCHMARK(BM_SideBySide)
     ->ArgNames({"phase", "accelerated"})
@@ -285,7 +210,7 @@ void BM_Layer_OpenFilled(benchmark::State& state) {
     }
     btr::Call(btr::kOpClose, block, nullptr, 0, length, name, 0);
   }
-  RemoveWithSideFiles(path);
+  tbbench::RemoveWithSideFiles(path);
 }
 BENCHMARK(BM_Layer_OpenFilled)
     ->ArgName("mode")

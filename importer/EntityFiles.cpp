@@ -263,8 +263,12 @@ void NewMasterRecord(EntityMaster& master, const char* part1, const char* part2,
   SetKey(master, part1, part2, part3);
   ClearRecord(master);
   char kind = master.key.empty() ? '\0' : master.key[0];
+  // Packed zero, whatever the decimal places: every digit 0, the sign F.
   auto zero = [&](RecordField field) {
-    PutPackedField(master, 0, field.width, field.offset, master.decimals);
+    for (int i = 0; i < field.width; ++i) {
+      auto at = static_cast<std::size_t>(field.offset + i);
+      if (at < master.record.size()) master.record[at] = i + 1 < field.width ? '\0' : '\x0F';
+    }
   };
   if (kind == '\0' || kind == ' ' || kind == 'B') {
     for (int n = AccountField::BalanceCurrent; n <= AccountField::LegCount; ++n)

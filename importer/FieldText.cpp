@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +138,69 @@ std::string CheckChoice(std::string& text, int maxLength, const std::string& val
     return NotImported(text, "is invalid. Valid characters = " + validList);
   text = padded;
   return "";
+}
+
+// ---- Packed decimal from and to integers ----------------------------------------------------
+// An amount is packed from the integer of its last decimal place, without its text, whenever it
+// is the double nearest to units / 10^places (what RoundTo gives) for places up to FormatAmount's
+// six and fewer than 2^52 units, where no other integer has that double: then those are its
+// digits. Below 2^33 they are also the digits of its six-decimal text (the double lies within
+// 2^-21 of the decimal); above it, the text shows the double's binary error in its sixth
+// decimal (9000000000.12 as 9000000000.120001), digits that the 13 of a field would cut from
+// the front. Every other amount goes through its text.
+constexpr int kMaxUnitsPlaces = kFormatPlaces;
+constexpr double kMaxUnits = 4503599627370496.0;  // 2^52
+constexpr int kMaxUnitsWidth = 8;                 // unpacked: 15 digits, exact in a double
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+bool ExactUnits(double amount, int places, int64_t& units) {
+  if (places < 0 || places > kMaxUnitsPlaces) return false;
+  double scale = kPowersOfTen[places];
+  double scaled = std::nearbyint(amount * scale);
+  if (!(std::fabs(scaled) < kMaxUnits) || scaled / scale != amount) return false;
+  units = static_cast<int64_t>(scaled);
+  return true;
+}
+
+// width bytes: the last 2 x width - 1 digits of |units|, high digit first, then the sign (D for a
+// negative amount whose kept digits are not all 0, else F).
+std::string PackUnits(int64_t units, int width) {
+  uint64_t rest = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+  bool kept = false;  // a kept digit is not 0
+  auto digit = [&rest, &kept] {
+    auto d = static_cast<int>(rest % 10);
+    rest /= 10;
+    kept = kept || d != 0;
+    return d;
+  };
+  std::string packed(static_cast<std::size_t>(width), '\0');
+  int last = digit();
+  for (int i = width - 2; i >= 0; --i) {
+    int low = digit();
+    packed[static_cast<std::size_t>(i)] = static_cast<char>(digit() << 4 | low);
+  }
+  packed.back() = static_cast<char>(last << 4 | (units < 0 && kept ? 0xD : 0xF));
+  return packed;
+}
+
+// The number a packed field denotes, from its digits as an integer: what its text gives, for up to
+// 15 digits that are all 0-9 (any other half-byte reads as a character that ends the number). The
+// quotient of two exact doubles is the double nearest to the decimal, as the text's is.
+bool UnpackUnits(const std::string& packed, int width, int places, double& value) {
+  if (width < 1 || width > kMaxUnitsWidth) return false;
+  int64_t units = 0;
+  for (int i = 0; i < width; ++i) {
+    auto byte = static_cast<unsigned char>(packed[static_cast<std::size_t>(i)]);
+    int high = byte >> 4, low = byte & 0xF;
+    if (high > 9 || (i < width - 1 && low > 9)) return false;
+    units = units * 10 + high;
+    if (i < width - 1) units = units * 10 + low;
+  }
+  // FromPackedDecimal puts no point when places leave no digit before it.
+  int point = places > 0 && places < 2 * width - 1 ? places : 0;
+  value = static_cast<double>(units) / kPowersOfTen[point];
+  if ((static_cast<unsigned char>(packed.back()) & 0xF) == 0xD) value = -value;
+  return true;
 }
 
 }  // namespace
@@ -281,7 +345,10 @@ std::string FormatAmount(const RecordFile& file, double amount, int places) {
   return text;
 }
 
-std::string ToPackedDecimal(const RecordFile& file, double amount, int width, int places) {
+namespace {
+
+// The amount through its text: the digits of FormatAmount, right-aligned, two a byte.
+std::string PackAmountText(const RecordFile& file, double amount, int width, int places) {
   std::string text = FormatAmount(file, amount, places);
   bool negative = !text.empty() && text[0] == '-';
   std::string digits;
@@ -299,6 +366,15 @@ std::string ToPackedDecimal(const RecordFile& file, double amount, int width, in
         static_cast<char>((digits[static_cast<std::size_t>(d - 1)] - '0') << 4 |
                           (digits[static_cast<std::size_t>(d)] - '0'));
   return packed;
+}
+
+}  // namespace
+
+std::string ToPackedDecimal(const RecordFile& file, double amount, int width, int places) {
+  int64_t units = 0;
+  if (width < 1 || !ExactUnits(amount, places < 0 ? file.decimals : places, units))
+    return PackAmountText(file, amount, width, places);
+  return PackUnits(units, width);
 }
 
 std::string FromPackedDecimal(const RecordFile& file, const std::string& packed, int width,
@@ -336,7 +412,10 @@ double GetPackedField(RecordFile& file, int width, int offset, int places,
     packed += offset + i < static_cast<int>(from.size())
                   ? from[static_cast<std::size_t>(offset + i)]
                   : '\0';
-  return TextNumber(FromPackedDecimal(file, packed, width, PlacesOf(file, places)));
+  int p = PlacesOf(file, places);
+  double value = 0;
+  if (UnpackUnits(packed, width, p, value)) return value;
+  return TextNumber(FromPackedDecimal(file, packed, width, p));
 }
 
 double TextNumber(const std::string& text) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "platform/dos/dos.h"
 
@@ -14,6 +15,7 @@ constexpr int kLastRow = 23;  // the highest bottom edge a computed window gets
 constexpr int kMaxColumn = 79;
 constexpr int kStatusRow = 23;  // ShowImportStatus writes on the row above the status window
 constexpr int kStatusEndColumn = 78;
+constexpr auto kStatusInterval = std::chrono::milliseconds(250);  // four updates a second
 
 struct Colours {
   int fg, bg, monoFg, monoBg;
@@ -37,6 +39,16 @@ constexpr Colours kSelectedButton{1, 7, 10, 0};
 // The window module's state: the monochrome flag (-1 until the first window), the slots.
 int gMonochrome = -1;
 std::array<bool, kWindowSlots + 1> gSlotTaken{};
+
+// The status line is drawn at most four times a second; a text given sooner waits here, and is
+// drawn before a window opens over the screen and when its status window closes, so that a
+// question and the end of a run show the line they stopped at.
+struct PendingStatus {
+  TextWindow* window = nullptr;  // null: nothing waits
+  std::string text;
+  std::chrono::steady_clock::time_point drawn{};
+};
+PendingStatus gStatus;
 
 int Attribute(const Colours& colours) {
   return gMonochrome == 1 ? colours.monoBg * 16 + colours.monoFg : colours.bg * 16 + colours.fg;
@@ -186,6 +198,18 @@ int WriteBoxLines(MessageBoxWindow& box, const std::vector<std::string>& lines) 
   return row;
 }
 
+void DrawStatus(const TextWindow& w, const std::string& text) {
+  int start = std::max(42, 40 + 39 - static_cast<int>(text.size()));
+  for (std::size_t i = 0; i < text.size() && start + static_cast<int>(i) <= kStatusEndColumn; ++i)
+    Put(kStatusRow, start + static_cast<int>(i), static_cast<uint8_t>(text[i]), w.attribute);
+}
+
+void DrawPendingStatus() {
+  TextWindow* w = gStatus.window;
+  gStatus.window = nullptr;
+  if (w && w->slot >= 1 && w->slot <= kWindowSlots) DrawStatus(*w, gStatus.text);
+}
+
 }  // namespace
 
 TextWindow::~TextWindow() {
@@ -205,6 +229,7 @@ void CheckTextMode() {
 }
 
 void OpenWindow(TextWindow& w) {
+  DrawPendingStatus();
   con::GetCursorPosition(Page(), w.savedRow, w.savedColumn);
   if (gMonochrome < 0) CheckTextMode();
   if (w.slot == 0) {
@@ -229,6 +254,7 @@ void OpenWindow(TextWindow& w) {
 }
 
 void CloseWindow(TextWindow& w) {
+  if (gStatus.window == &w) DrawPendingStatus();
   if (w.slot >= 1 && w.slot <= kWindowSlots) {
     std::size_t i = 0;
     for (int r = w.top; r <= w.bottom; ++r)
@@ -330,8 +356,10 @@ void OpenStatusLine(TextWindow& w) {
 
 void ShowImportStatus(TextWindow& w, const std::string& prompt, const std::string& value) {
   if (w.slot < 1 || w.slot > kWindowSlots) return;
-  std::string text = prompt + value;
-  int start = std::max(42, 40 + 39 - static_cast<int>(text.size()));
-  for (std::size_t i = 0; i < text.size() && start + static_cast<int>(i) <= kStatusEndColumn; ++i)
-    Put(kStatusRow, start + static_cast<int>(i), static_cast<uint8_t>(text[i]), w.attribute);
+  gStatus.window = &w;
+  gStatus.text.assign(prompt).append(value);
+  auto now = std::chrono::steady_clock::now();
+  if (now - gStatus.drawn < kStatusInterval) return;
+  gStatus.drawn = now;
+  DrawPendingStatus();
 }

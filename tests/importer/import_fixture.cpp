@@ -77,11 +77,12 @@ std::vector<std::string> ParseRecords(const std::string& text) {
   return records;
 }
 
-void WriteBinary(const std::string& dosPath, const std::string& bytes, long offset = 0) {
+std::string WriteBinary(const std::string& dosPath, const std::string& bytes, long offset = 0) {
   int fileNo = dos::FreeFile();
-  ASSERT_EQ(dos::Open(fileNo, dosPath, dos::kModeBinary), 0) << dosPath;
-  EXPECT_EQ(dos::PutBytes(fileNo, offset + 1, bytes.data(), bytes.size()), 0);
+  if (dos::Open(fileNo, dosPath, dos::kModeBinary) != 0) return "cannot open " + dosPath;
+  int written = dos::PutBytes(fileNo, offset + 1, bytes.data(), bytes.size());
   dos::Close(fileNo);
+  return written == 0 ? "" : "cannot write " + dosPath;
 }
 
 }  // namespace
@@ -210,13 +211,14 @@ std::string Columns(const std::vector<std::pair<int, std::string>>& fields) {
 
 // ---- Record-manager files through btutil -------------------------------------------------------
 
-void Btutil(tbtest::DosTree& tree, const std::vector<std::string>& args) {
+std::string RunBtutil(tbtest::DosTree& tree, const std::vector<std::string>& args) {
   tbtest::RunResult result = tree.run("btutil", args, tree.root());
-  ASSERT_EQ(result.exitCode, 0) << result.err;
+  return result.exitCode == 0 ? "" : "btutil " + args.front() + ": " + result.err;
 }
 
-void CreateFile(tbtest::DosTree& tree, const std::string& dosPath, const std::string& description,
-                const std::vector<std::string>& records) {
+std::string MakeRecordFile(tbtest::DosTree& tree, const std::string& dosPath,
+                           const std::string& description,
+                           const std::vector<std::string>& records) {
   std::string descFile = tree.root() + "/layout.desc", recordFile = tree.root() + "/records.rec";
   tbtest::WriteHostFile(descFile, description);
   std::string text;
@@ -224,45 +226,89 @@ void CreateFile(tbtest::DosTree& tree, const std::string& dosPath, const std::st
   tbtest::WriteHostFile(recordFile, text);
   std::string host = tree.hostPath(dosPath);
   std::filesystem::create_directories(std::filesystem::path(host).parent_path());
-  Btutil(tree, {"create", host, descFile});
-  Btutil(tree, {"load", host, recordFile});
+  std::string failed = RunBtutil(tree, {"create", host, descFile});
+  return failed.empty() ? RunBtutil(tree, {"load", host, recordFile}) : failed;
 }
 
-// ---- The fixture ------------------------------------------------------------------------------
+std::string MakeEntityMaster(tbtest::DosTree& tree, const Entity& entity) {
+  int decimals = entity.dollarRounded ? 0 : 2;
+  std::vector<std::string> records = {HeaderRecord(kEntityRecord), MiscRecordOf(entity),
+                                      NameRecordOf()};
+  for (const Account& a : entity.accounts) records.push_back(AccountRecord(a, decimals));
+  for (const std::string& r : entity.extraRecords) records.push_back(r);
+  return MakeRecordFile(tree, kEntityFile, kKeyedDescription, records);
+}
 
-void ImportTest::SetUp() {
+std::string WriteOptionsFile(const Options& options) {
+  return WriteBinary(kOptionsFile, OptionsRecord(options));
+}
+
+std::string WriteFormatFile(char kind, char dataType, const std::vector<SlotPositions>& slots) {
+  ImportFormat slot = FormatSlot(dataType, slots);
+  SetFieldText(slot, FormatRec::ImportCode, std::string(1, ImportCodeOfKind(kind)));
+  int fileNo = dos::FreeFile();
+  if (dos::Open(fileNo, kFormatFile, dos::kModeBinary) != 0) return "cannot open the format";
+  int written = WriteFormatSlot(fileNo, kind, slot);
+  dos::Close(fileNo);
+  return written == 0 ? "" : "cannot write the format";
+}
+
+void InstallImportWorkstation(tbtest::DosTree& tree) {
   tbtest::InstallWorkstation(tree, {{8, "ACME"}, {20, kMapName}});
-  RestoreShippedTables();
+  RestoreShippedTables(tree);
   dos::ResetProcessState();
 }
 
-void ImportTest::RestoreShippedTables() {
+void RestoreShippedTables(tbtest::DosTree& tree) {
   const std::string shipped = TB_SAMPLEDATA_DIR;
   for (const char* name : {"KVIMRULE.TBL", "QXCTABLE.BTV"})
     std::filesystem::copy_file(shipped + "/" + name, tree.hostPath(std::string("C:\\TB\\") + name),
                                std::filesystem::copy_options::overwrite_existing);
 }
 
+std::string SavedRecords(tbtest::DosTree& tree, const std::string& dosPath,
+                         std::vector<std::string>& records) {
+  std::string out = tree.root() + "/saved.rec";
+  std::filesystem::remove(out);
+  std::string failed = RunBtutil(tree, {"save", tree.hostPath(dosPath), out});
+  records = ParseRecords(tbtest::ReadHostFile(out));
+  return failed;
+}
+
+void Btutil(tbtest::DosTree& tree, const std::vector<std::string>& args) {
+  std::string failed = RunBtutil(tree, args);
+  ASSERT_TRUE(failed.empty()) << failed;
+}
+
+void CreateFile(tbtest::DosTree& tree, const std::string& dosPath, const std::string& description,
+                const std::vector<std::string>& records) {
+  std::string failed = MakeRecordFile(tree, dosPath, description, records);
+  ASSERT_TRUE(failed.empty()) << failed;
+}
+
+// ---- The fixture ------------------------------------------------------------------------------
+
+void ImportTest::SetUp() {
+  InstallImportWorkstation(tree);
+}
+
+void ImportTest::RestoreShippedTables() {
+  tbimport::RestoreShippedTables(tree);
+}
+
 void ImportTest::CreateEntity(const Entity& entity) {
-  int decimals = entity.dollarRounded ? 0 : 2;
-  std::vector<std::string> records = {HeaderRecord(kEntityRecord), MiscRecordOf(entity),
-                                      NameRecordOf()};
-  for (const Account& a : entity.accounts) records.push_back(AccountRecord(a, decimals));
-  for (const std::string& r : entity.extraRecords) records.push_back(r);
-  CreateFile(tree, kEntityFile, kKeyedDescription, records);
+  std::string failed = MakeEntityMaster(tree, entity);
+  ASSERT_TRUE(failed.empty()) << failed;
 }
 
 void ImportTest::WriteOptions(const Options& options) {
-  WriteBinary(kOptionsFile, OptionsRecord(options));
+  std::string failed = WriteOptionsFile(options);
+  EXPECT_TRUE(failed.empty()) << failed;
 }
 
 void ImportTest::WriteFormat(char kind, char dataType, const std::vector<SlotPositions>& slots) {
-  ImportFormat slot = FormatSlot(dataType, slots);
-  SetFieldText(slot, FormatRec::ImportCode, std::string(1, ImportCodeOfKind(kind)));
-  int fileNo = dos::FreeFile();
-  ASSERT_EQ(dos::Open(fileNo, kFormatFile, dos::kModeBinary), 0);
-  EXPECT_EQ(WriteFormatSlot(fileNo, kind, slot), 0);
-  dos::Close(fileNo);
+  std::string failed = WriteFormatFile(kind, dataType, slots);
+  EXPECT_TRUE(failed.empty()) << failed;
 }
 
 void ImportTest::WriteClient(const std::vector<std::string>& lines) {
@@ -290,10 +336,10 @@ tbtest::RunResult ImportTest::Import(const std::string& keys) {
 }
 
 std::vector<std::string> ImportTest::Records(const std::string& dosPath) {
-  std::string out = tree.root() + "/saved.rec";
-  std::filesystem::remove(out);
-  Btutil(tree, {"save", tree.hostPath(dosPath), out});
-  return ParseRecords(tbtest::ReadHostFile(out));
+  std::vector<std::string> records;
+  std::string failed = SavedRecords(tree, dosPath, records);
+  EXPECT_TRUE(failed.empty()) << failed;
+  return records;
 }
 
 std::vector<std::string> ImportTest::EntityRecords(const std::string& keyPrefix) {

@@ -102,6 +102,21 @@ class ImportTest : public ::testing::Test {
   tbtest::DosTree tree;
 };
 
+// ---- The same files without test assertions (the import benchmark makes its runs with them) ----
+// Each gives "" when it worked, else what failed.
+std::string RunBtutil(tbtest::DosTree& tree, const std::vector<std::string>& args);
+std::string MakeRecordFile(tbtest::DosTree& tree, const std::string& dosPath,
+                           const std::string& description, const std::vector<std::string>& records);
+std::string MakeEntityMaster(tbtest::DosTree& tree, const Entity& entity);
+std::string WriteOptionsFile(const Options& options);
+std::string WriteFormatFile(char kind, char dataType, const std::vector<SlotPositions>& slots);
+// Every record of a record-manager file (btutil save), in physical order.
+std::string SavedRecords(tbtest::DosTree& tree, const std::string& dosPath,
+                         std::vector<std::string>& records);
+// The engine's workstation (entity ACME, map CLIENT) with the shipped rule and YKC tables.
+void InstallImportWorkstation(tbtest::DosTree& tree);
+void RestoreShippedTables(tbtest::DosTree& tree);
+
 // Runs btutil; fails the test when it fails.
 void Btutil(tbtest::DosTree& tree, const std::vector<std::string>& args);
 // Creates a record-manager file from a description text and records.

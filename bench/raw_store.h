@@ -1,0 +1,59 @@
+// The raw-SQLite floor of the record manager: one file's records table with the same columns,
+// indexes, pragmas, statements and transaction boundaries as the record manager gives it (a
+// transaction a write, or in accelerated mode 50 ms groups at synchronous OFF), so that a
+// benchmark can set the manager's time beside what SQLite alone needs for the same calls.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tbbench {
+
+// Removes a file with the side files of SQLite and of the record manager.
+void RemoveWithSideFiles(const std::string& path);
+
+class RawStore {
+ public:
+  // A new file with a 4-byte autoincrement key 0 (unique) and key 1 (duplicates) of the record.
+  static RawStore Create(const std::string& path, bool accelerated);
+  // A record-manager file as it stands; readOnly as a read-only open has it (query_only).
+  static RawStore Open(const std::string& path, bool accelerated, bool readOnly = false);
+  RawStore(RawStore&& other) noexcept;
+  RawStore(const RawStore&) = delete;
+  RawStore& operator=(const RawStore&) = delete;
+  ~RawStore();
+
+  // Key 0 is the next autoincrement value, computed in the statement; 0 or 1 (failed).
+  int Insert(std::string_view record, std::string_view key1);
+  // The first record whose key 1 equals key: 0 found (record, and the position an update uses),
+  // 1 not found.
+  int GetEqual(std::string_view key, std::string& record);
+  // Rewrites the record found last; 0 or 1.
+  int Update(std::string_view record);
+  // Commits the open group, if any.
+  void EndGroup();
+  // A statement of its own, outside the groups (BEGIN, COMMIT of a bulk load); 0 or 1.
+  int Exec(const char* sql);
+
+ private:
+  RawStore(const std::string& path, bool accelerated, bool readOnly, const char* schema);
+  void Prepare(sqlite3_stmt** statement, const char* sql);
+  int Run(sqlite3_stmt* statement);
+  void Write();  // accelerated: a write joins the group, which is committed once 50 ms old
+  void MaybeEndGroup();
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* update_ = nullptr;
+  bool accelerated_ = false;
+  bool inGroup_ = false;
+  std::chrono::steady_clock::time_point groupStart_;
+  int64_t position_ = 0;
+};
+
+}  // namespace tbbench

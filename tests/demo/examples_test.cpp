@@ -74,6 +74,7 @@ const std::vector<ExampleFile> kExampleFiles = {
     {"README.md", {}, {"Workstation 99 is set up.", "Entity: C:KETTLE 47-2839156"}},
     {"docs/running.md", {}, {"tools:             "}},
     {"docs/record-manager.md", {}, {"key 5 17 string duplicates modifiable\n# records 8"}},
+    {"docs/programs.md", {}, {"h   e   l   l   o  \\r  \\n"}},
     {"docs/installation.md", {{"TB_KEYS", "/docs/install.keys"}}, {"FILES=20", "REBOOT.VOR"}},
 };
 

@@ -75,6 +75,9 @@ const std::vector<ExampleFile> kExampleFiles = {
     {"docs/running.md", {}, {"tools:             "}},
     {"docs/record-manager.md", {}, {"key 5 17 string duplicates modifiable\n# records 8"}},
     {"docs/programs.md", {}, {"h   e   l   l   o  \\r  \\n"}},
+    {"docs/import-engine.md",
+     {},
+     {"Line #22:  1200 ", "* * Account 1200 also on line 4: its values replace that line's"}},
     {"docs/installation.md", {{"TB_KEYS", "/docs/install.keys"}}, {"FILES=20", "REBOOT.VOR"}},
 };
 

@@ -74,6 +74,10 @@ const std::vector<ExampleFile> kExampleFiles = {
     {"README.md", {}, {"Workstation 99 is set up.", "Entity: C:KETTLE 47-2839156"}},
     {"docs/running.md", {}, {"tools:             "}},
     {"docs/record-manager.md", {}, {"key 5 17 string duplicates modifiable\n# records 8"}},
+    {"docs/programs.md", {}, {"h   e   l   l   o  \\r  \\n"}},
+    {"docs/import-engine.md",
+     {},
+     {"Line #22:  1200 ", "* * Account 1200 also on line 4: its values replace that line's"}},
     {"docs/installation.md", {{"TB_KEYS", "/docs/install.keys"}}, {"FILES=20", "REBOOT.VOR"}},
 };
 

@@ -139,7 +139,22 @@ class ImportFromMenuTest : public tbsetup::SetupTest {
     tree.setKeys(keys + "\n");
     return tree.run(tbtest::BinPath("tallybook"));
   }
-  std::string Trace() const { return tree.readFile("C:\\TB\\DATA\\WKDSPM01.TMP"); }
+  std::string Trace() const {
+    return tree.readFile("C:\\TB\\DATA\\WKDSPM01.TMP");
+  }  // The client files and the keys of a session through the selection lists (the entity list,
+  // the sorted pick list of the set-up's client files, which outgrows its page), an import with
+  // its viewer and the end of the run.
+  std::string SelectionsAndImportKeys() {
+    for (int i = 0; i < 30; ++i) ClientFile("F" + std::to_string(i) + ".TXT", {"x"});
+    ClientFile(
+        "LEDGER.PRN",
+        {tbimport::Columns({{1, "1000"}, {12, "Cash in bank"}, {43, "100"}, {49, "150.00"}})});
+    std::string pick = "Enter Enter " + T("C:\\CLIENT\\") + " Enter F6 Down Enter Esc";
+    std::string grid = T("1") + " Enter " + T("10") + " Enter X Enter " + T("12") + " Enter " +
+                       T("41") + " Enter F5 Enter";
+    return "A-E s Enter F5 A-I c " + pick + " A-E d Enter Esc A-I c " + OptionsKeys('C', {}) + " " +
+           grid + " Esc Esc Enter Esc Enter";
+  }
 };
 
 TEST_F(ImportFromMenuTest, AnImportRunsFromTheMenuThroughTheEngineAndTheViewer) {
@@ -264,15 +279,7 @@ std::vector<std::string> SideFiles(const std::string& dir) {
 // list of the set-up's client files), imports, views the exceptions and ends normally leaves
 // no side file of any record-manager file in any directory of the workstation.
 TEST_F(ImportFromMenuTest, ANormalEndLeavesNoSideFiles) {
-  for (int i = 0; i < 30; ++i) ClientFile("F" + std::to_string(i) + ".TXT", {"x"});
-  ClientFile("LEDGER.PRN",
-             {tbimport::Columns({{1, "1000"}, {12, "Cash in bank"}, {43, "100"}, {49, "150.00"}})});
-  std::string pick = "Enter Enter " + T("C:\\CLIENT\\") + " Enter F6 Down Enter Esc";
-  std::string grid = T("1") + " Enter " + T("10") + " Enter X Enter " + T("12") + " Enter " +
-                     T("41") + " Enter F5 Enter";
-  std::string keys = "A-E s Enter F5 A-I c " + pick + " A-E d Enter Esc A-I c " +
-                     OptionsKeys('C', {}) + " " + grid + " Esc Esc Enter Esc Enter";
-  tbtest::RunResult run = Shell(keys);
+  tbtest::RunResult run = Shell(SelectionsAndImportKeys());
   ASSERT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
   ResetRecordManager();
   bool imported = false;
@@ -315,14 +322,7 @@ TEST_F(ImportFromMenuTest, WorkstationsKilledWithAListOpenLeaveNoSideFilesAfterT
     ASSERT_EQ(run.exitCode, 0) << ws << ": " << run.err << tbutil::ScreenText();
   }
   tree.setEnv("WSID", "01");
-  for (int i = 0; i < 30; ++i) ClientFile("F" + std::to_string(i) + ".TXT", {"x"});
-  ClientFile("LEDGER.PRN",
-             {tbimport::Columns({{1, "1000"}, {12, "Cash in bank"}, {43, "100"}, {49, "150.00"}})});
-  std::string pick = "Enter Enter " + T("C:\\CLIENT\\") + " Enter F6 Down Enter Esc";
-  std::string grid = T("1") + " Enter " + T("10") + " Enter X Enter " + T("12") + " Enter " +
-                     T("41") + " Enter F5 Enter";
-  tbtest::RunResult run = Shell("A-E s Enter F5 A-I c " + pick + " A-E d Enter Esc A-I c " +
-                                OptionsKeys('C', {}) + " " + grid + " Esc Esc Enter Esc Enter");
+  tbtest::RunResult run = Shell(SelectionsAndImportKeys());
   ASSERT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
   EXPECT_EQ(SideFiles(tree.root() + "/C"), std::vector<std::string>{});
 }

@@ -3,7 +3,9 @@
 
 #include "library/ZHDBXXOC.h"
 #include "library/ZHERRTRC.h"
+#include "library/ZHSELSRT.h"
 #include "library/ZHSYSCTL.h"
+#include "library/ZHUISCLS.h"
 #include "platform/dos/dos.h"
 
 namespace {
@@ -14,6 +16,12 @@ std::string WorkstationPart() {
   std::string ws = dos::GetEnv("WSID");
   ws.resize(2, ' ');
   return ws;
+}
+
+// Deletes each file of names that exists; a failure is noted and the next name tried.
+void DeleteExisting(const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (FileMissing(name) == 0) kModule.Trap(dos::DeleteFile(name));
 }
 
 }  // namespace
@@ -35,6 +43,18 @@ std::vector<std::string> WorkFileNames() {
 }
 
 void DeleteWorkFiles() {
-  for (const std::string& name : WorkFileNames())
-    if (FileMissing(name) == 0) kModule.Trap(dos::DeleteFile(name));
+  DeleteExisting(WorkFileNames());
+}
+
+std::vector<std::string> ListWorkFileNames() {
+  std::vector<std::string> names;
+  for (int list = 1; list <= kCodeLists; ++list)
+    for (const char* extension : {".TMP", ".BTV"})
+      names.push_back(CodeListFileName(list, extension));
+  names.push_back(IdSortFileName());
+  return names;
+}
+
+void DeleteListWorkFiles() {
+  DeleteExisting(ListWorkFileNames());
 }

@@ -1,5 +1,6 @@
 // The CONFIG.SYS check and update: reading and parsing the boot drive's file, the question, the
-// rewrite through a work file, and the notices that leave the changes to the user.
+// rewrite through a work file that replaces CONFIG.SYS whole, and the notices that leave the
+// changes to the user.
 #include "install/ZHYLCNFG.h"
 
 #include <algorithm>
@@ -126,9 +127,10 @@ std::vector<std::string> NewConfigSys(size_t minLength) {
   return lines;
 }
 
-// Writes the lines into a work file beside CONFIG.SYS and puts it in CONFIG.SYS's place once it
-// is whole, so that a full or write-protected disk never leaves a truncated CONFIG.SYS behind.
-// Returns 0 or the run-time error number of the first failure.
+// Writes the lines into a work file beside CONFIG.SYS and, once it is whole, copies it over
+// CONFIG.SYS, which the copy replaces in one step: a full or write-protected disk, or an end at
+// any moment, leaves the old CONFIG.SYS or the new one, never none or a truncated one. Returns 0
+// or the run-time error number of the first failure.
 int WriteConfigSys(const std::vector<std::string>& lines) {
   ErrorTrap trap(kModule, "/WriteConfigSys%");
   std::string work = BootDrive() + ":\\" + kWorkFile;
@@ -139,13 +141,12 @@ int WriteConfigSys(const std::vector<std::string>& lines) {
     if (trap.Trap(dos::WriteLine(number, line))) break;
   int closed = dos::Close(number);
   if (trap.error() == 0) trap.Trap(closed);
-  if (trap.error() == 0 && dos::FileExists(ConfigSysName()))
-    trap.Trap(dos::DeleteFile(ConfigSysName()));
-  if (trap.error() != 0) {
-    dos::DeleteFile(work);
-    return trap.error();
+  if (trap.error() == 0) {
+    CopyThroughBuffer(work, ConfigSysName(), kBatchCopyBuffer);
+    if (DosErrorPending()) trap.Trap(DosLastError());
   }
-  return trap.Trap(dos::RenameFile(work, ConfigSysName()));
+  dos::DeleteFile(work);
+  return trap.error();
 }
 
 void WriteUpdateMarker() {
@@ -197,7 +198,7 @@ void RewriteConfigSys() {
 void CreateConfigSys() {
   std::string marker = FamilyDirectory() + kUpdateMarker;
   if (dos::FileExists(marker)) kModule.Trap(dos::DeleteFile(marker));
-  if (dos::FileExists(ConfigSysName())) kModule.Trap(dos::DeleteFile(ConfigSysName()));
+  // A CONFIG.SYS that appeared since the check is replaced whole by the write, not deleted first.
   if (WriteConfigSys(NewConfigSys(1)) != 0) ConfigSysErrorNotice();
 }
 

@@ -18,8 +18,7 @@ constexpr size_t kTypedIdsFlag = 7;  // character of field 27: "X" = the user ty
 
 }  // namespace
 
-IdSortFile::IdSortFile(int width)
-    : name_(WorkDir() + "WKSELG" + dos::GetEnv("WSID") + ".TMP"), width_(width) {}
+IdSortFile::IdSortFile(int width) : name_(IdSortFileName()), width_(width) {}
 
 int16_t IdSortFile::Create() {
   auto w = static_cast<int16_t>(width_);

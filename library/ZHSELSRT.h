@@ -7,7 +7,16 @@
 #include <string>
 #include <string_view>
 
-// The sort work file WorkDir + "WKSELG" + WSID + ".TMP": ids of one width, each kept once, read
+#include "library/ZHSYSCTL.h"
+#include "platform/dos/dos.h"
+
+// The sort work file's name: WorkDir + "WKSELG" + WSID + ".TMP" (here, so that the deletion of
+// left work files names it without linking the selections).
+inline std::string IdSortFileName() {
+  return WorkDir() + "WKSELG" + dos::GetEnv("WSID") + ".TMP";
+}
+
+// The sort work file (IdSortFileName): ids of one width, each kept once, read
 // back in key order. Statuses are 19000 + the record manager's status.
 class IdSortFile {
  public:

@@ -115,6 +115,7 @@ int16_t StartUp() {
   if (!exec::TakeBatchExitCode(shell.batchExitCode)) shell.batchExitCode = -1;
   shell.displayType = InitScreen();
   ApplyRestartRule();
+  DeleteListWorkFiles();
   int16_t status =
       GetProcCtl(shell.current) == kStackEmpty ? PrepareFirstStart() : CheckEntityOnReturn();
   if (status == 0) status = ApplyLastResult();

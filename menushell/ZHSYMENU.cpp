@@ -35,9 +35,6 @@ constexpr int kUnusedStackTrace = 1000;
 constexpr char kCallProgram[] = "ZHSYCALL.EXE";
 constexpr char kSharedMenuProgram[] = "ZHSYMENU.EXE";
 
-// Exit codes the suite's programs end with besides 0.
-constexpr std::array<int, 4> kNamedExitCodes = {1, 3, 9, 99};
-
 // Products whose programs return to the family's shared menu program.
 constexpr std::array<std::string_view, 9> kFamilyMenuProducts = {"HN", "RJ", "QH", "NQ", "JH",
                                                                  "WQ", "ZJ", "QX", "VJ"};
@@ -282,13 +279,6 @@ int16_t DoCRS(std::string_view method, const ProcEntry& entry) {
   if (status != 0 && !childResult)
     FatalError("Error executing " + NumText(entry.proc) + "/" + cmd, status, "ZHSYMENU (DoCRS)");
   return status;
-}
-
-bool ChildFinished(int exitCode) {
-  if (exitCode == 0) return true;
-  for (int named : kNamedExitCodes)
-    if (exitCode == named) return true;
-  return false;
 }
 
 int16_t ReportUnfinishedChild(const ProcEntry& entry, std::string_view what, int exitCode,

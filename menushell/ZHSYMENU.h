@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/ExitCodes.h"
 #include "menushell/ZHSYPCTL.h"
 
 // Runs the current entry (after the procedure hook ProcessOption) and moves the stack; returns
@@ -30,12 +31,6 @@ int16_t DoBatchCall(const ProcEntry& entry);
 int16_t DoCRS(std::string_view method, const ProcEntry& entry);
 inline constexpr int16_t kInvalidMethodStatus = 5;  // the run time's "Illegal function call"
 
-// Whether a child program ended as the suite's programs are specified to end: with exit code 0,
-// or with one they name (the import engine's 1 and 3, the installer's 9, the import set-up's
-// 99). A program killed by a signal (128 + its number), one whose key script ran out (124), one
-// that could not run or refused its drive map did not finish: what it left in the control file
-// is no result, and the processes queued after it must not run.
-bool ChildFinished(int exitCode);
 // The status of a child that did not finish (its exit code, nonzero), reported as the runner's
 // failure of the process: entry is the process it ran for, what the command or batch file it
 // ran, procName the method's procedure.

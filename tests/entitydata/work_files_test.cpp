@@ -2,6 +2,7 @@
 // directories, in any case, goes; other files stay; WK moves the work directory; a missing
 // directory is no error.
 #include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "entitydata/KVSYDELF.h"
@@ -58,6 +59,22 @@ TEST_F(WorkFilesTest, EveryWorkFileGoesInAnyCaseAndOtherFilesStay) {
   DeleteWorkFiles();
   EXPECT_EQ(Listing("C:\\TB\\DATA\\*.*"), std::vector<std::string>{"KVDATA02"});
   EXPECT_EQ(Listing("C:\\TB\\PRIOR\\*.*"), std::vector<std::string>{"KVALT01.BAK"});
+  EXPECT_EQ(Common().trace.lastError, 0);
+}
+
+// The selection lists' work files a killed program left go with the side files of the one it held
+// open; another workstation's stay.
+TEST_F(WorkFilesTest, LeftListWorkFilesGoWithTheirSideFiles) {
+  std::string work = tree.driveDir('C') + "/TB/DATA";
+  for (const char* name : {"WKSEL101.TMP", "wksel901.btv", "WKSELG01.TMP", "WKSEL102.BTV"})
+    WriteHost(work, name);
+  for (const char* side : {"-wal", "-shm", "-lck"})
+    WriteHost(work, std::string("wksel901.btv") + side);
+  DeleteListWorkFiles();
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(work))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"WKSEL102.BTV"});
   EXPECT_EQ(Common().trace.lastError, 0);
 }
 

@@ -139,7 +139,22 @@ class ImportFromMenuTest : public tbsetup::SetupTest {
     tree.setKeys(keys + "\n");
     return tree.run(tbtest::BinPath("tallybook"));
   }
-  std::string Trace() const { return tree.readFile("C:\\TB\\DATA\\WKDSPM01.TMP"); }
+  std::string Trace() const {
+    return tree.readFile("C:\\TB\\DATA\\WKDSPM01.TMP");
+  }  // The client files and the keys of a session through the selection lists (the entity list,
+  // the sorted pick list of the set-up's client files, which outgrows its page), an import with
+  // its viewer and the end of the run.
+  std::string SelectionsAndImportKeys() {
+    for (int i = 0; i < 30; ++i) ClientFile("F" + std::to_string(i) + ".TXT", {"x"});
+    ClientFile(
+        "LEDGER.PRN",
+        {tbimport::Columns({{1, "1000"}, {12, "Cash in bank"}, {43, "100"}, {49, "150.00"}})});
+    std::string pick = "Enter Enter " + T("C:\\CLIENT\\") + " Enter F6 Down Enter Esc";
+    std::string grid = T("1") + " Enter " + T("10") + " Enter X Enter " + T("12") + " Enter " +
+                       T("41") + " Enter F5 Enter";
+    return "A-E s Enter F5 A-I c " + pick + " A-E d Enter Esc A-I c " + OptionsKeys('C', {}) + " " +
+           grid + " Esc Esc Enter Esc Enter";
+  }
 };
 
 TEST_F(ImportFromMenuTest, AnImportRunsFromTheMenuThroughTheEngineAndTheViewer) {
@@ -264,21 +279,51 @@ std::vector<std::string> SideFiles(const std::string& dir) {
 // list of the set-up's client files), imports, views the exceptions and ends normally leaves
 // no side file of any record-manager file in any directory of the workstation.
 TEST_F(ImportFromMenuTest, ANormalEndLeavesNoSideFiles) {
-  for (int i = 0; i < 30; ++i) ClientFile("F" + std::to_string(i) + ".TXT", {"x"});
-  ClientFile("LEDGER.PRN",
-             {tbimport::Columns({{1, "1000"}, {12, "Cash in bank"}, {43, "100"}, {49, "150.00"}})});
-  std::string pick = "Enter Enter " + T("C:\\CLIENT\\") + " Enter F6 Down Enter Esc";
-  std::string grid = T("1") + " Enter " + T("10") + " Enter X Enter " + T("12") + " Enter " +
-                     T("41") + " Enter F5 Enter";
-  std::string keys = "A-E s Enter F5 A-I c " + pick + " A-E d Enter Esc A-I c " +
-                     OptionsKeys('C', {}) + " " + grid + " Esc Esc Enter Esc Enter";
-  tbtest::RunResult run = Shell(keys);
+  tbtest::RunResult run = Shell(SelectionsAndImportKeys());
   ASSERT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
   ResetRecordManager();
   bool imported = false;
   for (const std::string& r : Records(EntityFileName("ACME01")))
     imported = imported || (r.size() > 10 && r.compare(4, 6, "BA1000") == 0);
   EXPECT_TRUE(imported) << "the account came in";
+  EXPECT_EQ(SideFiles(tree.root() + "/C"), std::vector<std::string>{});
+}
+
+// A small soak of three workstations on one drive: two are killed whole (as by a power failure)
+// while the report list editor holds its list's work file open, each after taking over the entity
+// the workstation before it left marked; then every workstation has a session that ends normally,
+// the first through the entity selection, the set-up's pick list, an import and its viewer. Once
+// they have ended no side file is left beside any file of any directory of the drive.
+TEST_F(ImportFromMenuTest, WorkstationsKilledWithAListOpenLeaveNoSideFilesAfterTheirNextSession) {
+  if (!tbtest::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  tbtest::InstallPrograms(tree, {"KVRPSATO"});
+  for (const char* ws : {"02", "03"})
+    tree.writeFile(std::string("C:\\TB\\KVYLSC") + ws, tree.readFile("C:\\TB\\KVYLSC01"));
+  // Each takes over the entity the workstation before it left marked ("OK"), then opens the
+  // report list editor's list of files.
+  for (const std::string ws : {"02", "03"}) {
+    SCOPED_TRACE(ws);
+    const std::string list = tree.hostPath("C:\\TB\\DATA\\WKSEL1" + ws + ".BTV");
+    tbtest::TmuxPane pane(tree.root(), "env -u TB_CONSOLE -u TB_KEYS -u TB_STDOUT WSID=" + ws +
+                                           " " + tbtest::BinPath("tallybook") + "; sleep 60");
+    ASSERT_TRUE(pane.WaitToShow("in use by")) << pane.Run("capture-pane -p");
+    for (const std::string key : {"Tab", "Enter", "M-u", "r"}) pane.Send(key);
+    ASSERT_TRUE(tbtest::WaitFor([&] { return std::filesystem::exists(list + "-wal"); }))
+        << pane.Run("capture-pane -p");
+    pid_t group = static_cast<pid_t>(std::stol(pane.Display("#{pane_pid}")));
+    ASSERT_EQ(kill(-group, SIGKILL), 0);
+    ASSERT_TRUE(tbtest::WaitFor([&] { return kill(-group, 0) != 0; }));
+  }
+  ASSERT_FALSE(SideFiles(tree.root() + "/C").empty()) << "the killed programs' side files";
+
+  for (const char* ws : {"02", "03"}) {
+    tree.setEnv("WSID", ws);
+    tbtest::RunResult run = Shell("Esc Enter");
+    ASSERT_EQ(run.exitCode, 0) << ws << ": " << run.err << tbutil::ScreenText();
+  }
+  tree.setEnv("WSID", "01");
+  tbtest::RunResult run = Shell(SelectionsAndImportKeys());
+  ASSERT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
   EXPECT_EQ(SideFiles(tree.root() + "/C"), std::vector<std::string>{});
 }
 

@@ -1,6 +1,8 @@
 // The boot drive's CONFIG.SYS as the installer leaves it: the file handles and, for the tax-return
 // family, the command interpreter's environment; the question, the rewrite or creation, the
 // notices with UPDCONFG.SYS, and the boxes of a file or drive that cannot be written.
+#include <signal.h>
+
 #include <filesystem>
 #include <string>
 
@@ -108,6 +110,43 @@ TEST_F(InstallerConfigSys, MoreLinesThanTheTableHoldsAreAllKept) {
   auto r = Run(std::string(tbinst::kNetworkAnswers) + kYes + " Enter");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(File("C:\\CONFIG.SYS"), after);
+}
+
+// CONFIG.SYS is put in place in one step: with that step failing, or the installer killed right
+// after any change of the name, the old file or the new one is there, whole.
+TEST_F(InstallerConfigSys, ConfigSysIsReplacedWhole) {
+  const std::string notice = " Enter";  // the notice of a CONFIG.SYS that could not be changed
+  struct Case {
+    const char* what;
+    const char* before;  // nullptr: no CONFIG.SYS
+    const char* action;
+    std::string keys;
+    int exitCode;
+    bool updateMarker;
+  } cases[] = {
+      {"rename refused", "FILES=10\r\n", "fail-rename", kYes + notice + " Enter", 0, true},
+      {"killed", "FILES=10\r\n", "kill-after-change", kYes, 128 + SIGKILL, false},
+      {"killed creating it", nullptr, "kill-after-change", kYes, 128 + SIGKILL, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(tree.hostPath("C:\\CONFIG.SYS"));
+    fs::remove(tree.hostPath("C:\\VUZEVI\\UPDCONFG.SYS"));
+    if (c.before) tree.writeFile("C:\\CONFIG.SYS", c.before);
+    tree.setEnv("LD_PRELOAD", FAULT_SHIM);
+    tree.setEnv("TBTEST_FAULT_NAME", "CONFIG.SYS");
+    tree.setEnv("TBTEST_FAULT_ACTION", c.action);
+    auto r = Run(std::string(tbinst::kNetworkAnswers) + c.keys);
+    tree.setEnv("LD_PRELOAD", "");
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err << tbtest::Screen().dump();
+    std::string after = Exists("C:\\CONFIG.SYS") ? File("C:\\CONFIG.SYS") : "(none)";
+    if (c.exitCode == 0) {
+      EXPECT_EQ(after, c.before) << "the old file stays";
+    } else {
+      EXPECT_TRUE(after == "FILES=20\r\n" || (c.before && after == c.before)) << after;
+    }
+    EXPECT_EQ(Exists("C:\\VUZEVI\\UPDCONFG.SYS"), c.updateMarker);
+  }
 }
 
 TEST_F(InstallerConfigSys, AFileOrDriveThatCannotBeWritten) {

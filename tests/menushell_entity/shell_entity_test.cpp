@@ -1,6 +1,7 @@
 // The shell's current entity as two workstations meet it: creating and selecting an entity, the
 // take-over question of an entity in use and its answers, the mark cleared by the exit question,
 // the pending code of an abnormal end, and deleting entities with their alternate-code sets.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -188,6 +189,62 @@ TEST_F(ShellEntityTest, APendingCopyCodeQueuesTheBalanceCheck) {
   // The check ran (through the call program) and the shell came back to its menu.
   EXPECT_EQ(tree.readFile("C:\\TB\\RECOVERY.LOG"), "ACME01: pending P\r\n");
   EXPECT_NE(Trace("01").find("Last Proc/ZRETCODE 1CP/-1"), std::string::npos) << Trace("01");
+  EXPECT_EQ(ReadMisc("ACME01").pendingCode, " ");
+}
+
+// How often the recovery ran, by what it left: the killed stand-in's lines in RECOVERY.LOG, or the
+// real recovery's note in the run's standard error that its key script was used up.
+size_t RecoveryRuns(const std::string& left) {
+  size_t runs = 0;
+  for (const std::string& line : tbtest::TextLines(left))
+    if (line == "ran" || line.starts_with("KVULRECV.EXE: the key script")) ++runs;
+  return runs;
+}
+
+// A recovery that cannot finish (its key script used up, or killed) leaves the pending code, for
+// which the shell queues the recovery again at each start: the call program ends the run with the
+// recovery's exit code instead of returning to the shell, and the start loop ends, both at a first
+// start and on a return to a recovery queued above the menu (as after an import whose engine
+// died), where the shell would otherwise run the recovery again at once, round after round. The
+// next session runs the recovery once more and goes on after it.
+TEST_F(ShellEntityTest, ARecoveryThatCannotFinishEndsTheRunInsteadOfComingRoundAgain) {
+  const std::string killed = tree.root() + "/killed-recovery";
+  tbtest::WriteHostFile(killed, "#!/bin/sh\necho ran >> RECOVERY.LOG\nkill -KILL $$\n");
+  ASSERT_EQ(chmod(killed.c_str(), 0755), 0);
+  const tbtest::ControlFields firstStart = {{SysField::EntityId, "ACME01"}};
+  tbtest::ControlFields aboveTheMenu = firstStart;
+  const char* stack[] = {"   2BP 5 5", " 111BT", " 208BT", "   1CP", " 210FT"};
+  for (int k = 0; k < 5; ++k) aboveTheMenu[SysField::ProcessStack + k] = stack[k];
+  aboveTheMenu[SysField::CurrentProcess] = " 210";
+  aboveTheMenu[SysField::EntityEin] = "123456789";
+  struct Case {
+    const char* what;
+    const tbtest::ControlFields& control;
+    std::string program;
+    int exitCode;
+  } cases[] = {
+      {"first start, waits for a key", firstStart, tbtest::BinPath("KVULRECV"), kWaitsForAKey},
+      {"first start, killed", firstStart, killed, 128 + SIGKILL},
+      {"above the menu, waits for a key", aboveTheMenu, tbtest::BinPath("KVULRECV"), kWaitsForAKey},
+      {"above the menu, killed", aboveTheMenu, killed, 128 + SIGKILL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.installProgram(c.program, "C:\\TB\\KVULRECV.EXE");
+    std::remove(tree.hostPath("C:\\TB\\DATA\\KVACME01.MST").c_str());
+    InstallEntity("ACME01", Marks("01", "DEM", "1"));
+    Control("01", c.control);
+    std::remove(tree.hostPath("C:\\TB\\RECOVERY.LOG").c_str());
+    tbtest::RunResult run = Run("01", "", 20);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.substr(0, 2000);
+    EXPECT_EQ(RecoveryRuns(c.program == killed ? tree.readFile("C:\\TB\\RECOVERY.LOG") : run.err),
+              1);
+    EXPECT_EQ(ReadMisc("ACME01").pendingCode, "1");
+  }
+  tree.installProgram(RECOVERY_PROBE, "C:\\TB\\KVULRECV.EXE");
+  tbtest::RunResult run = Run("01", "Esc Enter");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(tree.readFile("C:\\TB\\RECOVERY.LOG"), "ran\nACME01: pending 1\r\n");
   EXPECT_EQ(ReadMisc("ACME01").pendingCode, " ");
 }
 

@@ -34,11 +34,11 @@ class ShellEntityTest : public ::testing::Test {
   }
 
   // Runs the start loop for a workstation with the process trace on.
-  tbtest::RunResult Run(const std::string& ws, const std::string& keys) {
+  tbtest::RunResult Run(const std::string& ws, const std::string& keys, int timeoutSeconds = 60) {
     tree.setEnv("WSID", ws);
     tree.setEnv("TESTFLAG", "1504");
     tree.setKeys(keys + "\n");
-    return tree.run(tbtest::BinPath("tallybook"));
+    return tree.run(tbtest::BinPath("tallybook"), {}, "C:\\", timeoutSeconds);
   }
   std::string Trace(const std::string& ws) const {
     std::string name = "C:\\TB\\DATA\\WKDSPM" + ws + ".TMP";

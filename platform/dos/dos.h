@@ -274,7 +274,8 @@ int FreeFile();  // lowest free file number; 0 when none (too many files)
 // opened again for output or append (55). The name "NUL" is the null device.
 // Output to an existing file writes it anew as a Replacement: other programs see the old file
 // until it is closed, or the program ends or chains, and then the new one whole; a program killed
-// before leaves the old file as it was. Output to a file another process holds open: 75.
+// before leaves the old file as it was. Output to a file another process holds open: 75. Append
+// to a record-manager file that an open holds (anywhere): 75 with the sharing violation.
 int Open(int fileNumber, std::string_view dosPath, int mode, Access access = Access::kDefault,
          Share share = Share::kCompatible, int recordLength = 0);
 int Close(int fileNumber);  // 52 when not open
@@ -300,6 +301,13 @@ int PutRecord(int fileNumber, long recordNumber, std::string_view buffer);
 int GetBytes(int fileNumber, long position, char* buffer, size_t length,
              size_t* bytesRead = nullptr);
 int PutBytes(int fileNumber, long position, const char* buffer, size_t length);
+
+// A host descriptor of its own onto a file open for output or append, for another program's
+// standard output (a redirection): its writes go on in sequence, those to an output file where
+// the file number stands (into the new contents of a file written anew, put in place by Close as
+// the number's own), those to an append file at the file's end. The caller closes it. 54 for a
+// file of another mode.
+int OutputDescriptor(int fileNumber, int& fd);
 
 int Seek(int fileNumber, long position);       // SEEK #n, position (record or byte, from 1)
 int Position(int fileNumber, long& position);  // SEEK(n): next record or byte position

@@ -86,6 +86,8 @@ class OpenFile {
     if (path.parts.empty()) return Fail(Failure::kAccessDenied);
     std::string entry = detail::FindHostEntry(dir, path.parts.back());
     bool exists = !entry.empty();
+    if (!exists && detail::NamesSideFile(dir, path.parts.back()))
+      return Fail(Failure::kAccessDenied);
     host_ = dir + "/" + (exists ? entry : path.parts.back());
     struct stat st;
     if (exists && stat(host_.c_str(), &st) == 0) {
@@ -100,6 +102,9 @@ class OpenFile {
       if (!Writable(access_)) return Fail(Failure::kFileNotFound);  // nothing to read
       if (drive.readOnly) return Fail(Failure::kWriteProtected);
     }
+    // Text appended to a record-manager file would break it for the process that has it open.
+    if (mode == kModeAppend && exists && detail::InUseLockHeld(host_))
+      return Fail(Failure::kSharingViolation);
     if (mode == kModeOutput && reopenAt < 0 && exists) {
       rc = openReplacement(dir, st);
     } else {
@@ -134,6 +139,23 @@ class OpenFile {
     return fd_ >= 0 && !null_ && other.fd_ >= 0 && other.dev_ == dev_ && other.ino_ == ino_;
   }
   bool writesSequentially() const { return mode_ == kModeOutput || mode_ == kModeAppend; }
+
+  // A descriptor of its own that writes on in sequence: output where this open stands (its new
+  // contents, when it writes the file anew), append at the file's end, whoever wrote last.
+  int sequentialDescriptor(int& fd) const {
+    fd = -1;
+    if (!writesSequentially()) return kBadFileMode;
+    if (mode_ == kModeAppend && !null_) {
+      fd = ::open(host_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    } else {
+      fd = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+      if (fd >= 0 && lseek(fd, pos_, SEEK_SET) < 0) {
+        close(fd);
+        fd = -1;
+      }
+    }
+    return fd < 0 ? FailErrno(errno) : 0;
+  }
   Access access() const { return access_; }
   Share share() const { return share_; }
   long bytePosition() const { return pos_; }
@@ -620,6 +642,12 @@ int PutBytes(int fileNumber, long position, const char* buffer, size_t length) {
   return file->putBytes(position, buffer, length);
 }
 
+int OutputDescriptor(int fileNumber, int& fd) {
+  fd = -1;
+  TB_WITH_FILE(fileNumber);
+  return file->sequentialDescriptor(fd);
+}
+
 int Seek(int fileNumber, long position) {
   TB_WITH_FILE(fileNumber);
   return file->seek(position);
@@ -674,6 +702,8 @@ int CopyTarget(std::string_view destination, const OpenFile& source, std::string
   if (rc != 0) return rc;
   if (path.parts.empty()) return Fail(Failure::kAccessDenied);
   std::string entry = detail::FindHostEntry(dir, path.parts.back());
+  if (entry.empty() && detail::NamesSideFile(dir, path.parts.back()))
+    return Fail(Failure::kAccessDenied);
   target = dir + "/" + (entry.empty() ? path.parts.back() : entry);
   exists = !entry.empty() && stat(target.c_str(), &old) == 0;
   if (!exists) return 0;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,46 +195,63 @@ void PrepareEnvironmentForProgram() {
   }
 }
 
-int OpenRedirection(const Redirection& redirection, int& fd) {
-  fd = -1;
-  bool output = redirection.fd != 0;
-  struct stat st;
-  if (output && stat(redirection.hostPath.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return dos::kBadFileName;
-    if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return dos::RecordHostError(EACCES);
-  }
-  int flags = !output ? O_RDONLY : O_WRONLY | O_CREAT | (redirection.append ? O_APPEND : O_TRUNC);
-  fd = open(redirection.hostPath.c_str(), flags | O_CLOEXEC, 0666);
-  return fd < 0 ? dos::RecordHostError(errno) : 0;
+RedirectedFiles::~RedirectedFiles() {
+  Finish();
+}
+
+int RedirectedFiles::openInput(const Redirection& redirection) {
+  int fd = open(redirection.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return dos::RecordHostError(errno);
+  descriptors_.emplace_back(redirection.fd, fd);
+  return 0;
+}
+
+int RedirectedFiles::openOutput(const Redirection& redirection) {
+  if (dos::DirectoryExists(redirection.dosName)) return dos::kBadFileName;
+  int number = dos::FreeFile();
+  if (number == 0) return dos::kTooManyFiles;
+  int rc = dos::Open(number, redirection.dosName,
+                     redirection.append ? dos::kModeAppend : dos::kModeOutput);
+  if (rc != 0) return rc;
+  output_ = number;
+  intoFile_ = Upper(redirection.dosName) != "NUL";
+  int fd = -1;
+  if ((rc = dos::OutputDescriptor(number, fd)) != 0) return rc;
+  descriptors_.emplace_back(redirection.fd, fd);
+  return 0;
+}
+
+int RedirectedFiles::Open(const std::vector<Redirection>& redirections) {
+  // As COMMAND.COM, the last input and the last output of the line count; the input is opened
+  // first, so that no output file is begun for a line that cannot run.
+  const Redirection *input = nullptr, *output = nullptr;
+  for (const auto& r : redirections) (r.fd == 0 ? input : output) = &r;
+  int rc = input ? openInput(*input) : 0;
+  if (rc == 0 && output) rc = openOutput(*output);
+  if (rc != 0) Finish();
+  return rc;
+}
+
+int RedirectedFiles::Finish() {
+  for (auto& [target, fd] : descriptors_) close(fd);
+  descriptors_.clear();
+  int rc = output_ != 0 ? dos::Close(output_) : 0;
+  output_ = 0;
+  intoFile_ = false;
+  return rc;
 }
 
 int Spawn(const std::string& host, const std::vector<std::string>& args,
-          const std::vector<Redirection>& redirections, int& exitCode) {
-  std::vector<std::pair<int, int>> targets;  // (fd, opened descriptor)
-  auto closeTargets = [&targets] {
-    for (auto& [fd, opened] : targets) close(opened);
-  };
-  for (const auto& r : redirections) {
-    int opened = -1;
-    if (int rc = OpenRedirection(r, opened)) {
-      closeTargets();
-      return rc;
-    }
-    targets.emplace_back(r.fd, opened);
-  }
+          const std::vector<std::pair<int, int>>& descriptors, int& exitCode) {
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    int err = errno;
-    closeTargets();
-    return dos::RecordHostError(err);
-  }
+  if (pipe2(report, O_CLOEXEC) != 0) return dos::RecordHostError(errno);
   std::vector<std::string> argsCopy = args;
   std::vector<char*> argv = ArgvOf(argsCopy);
   BeforeChild();
   pid_t pid = fork();
   if (pid == 0) {
     close(report[0]);
-    for (auto& [fd, opened] : targets) dup2(opened, fd);
+    for (auto& [target, opened] : descriptors) dup2(opened, target);
     PrepareEnvironmentForProgram();
     ResetSignalsInChild();
     execv(host.c_str(), argv.data());
@@ -244,7 +260,6 @@ int Spawn(const std::string& host, const std::vector<std::string>& args,
     _exit(127);
   }
   close(report[1]);
-  closeTargets();
   if (pid < 0) {
     int err = errno;
     close(report[0]);
@@ -307,8 +322,12 @@ int RunAndWait(std::string_view commandLine, int& exitCode) {
     case detail::ProgramKind::kExecutable:
       break;
   }
-  return detail::Spawn(program.host, ArgumentsOf(program.host, command.tail), command.redirections,
-                       exitCode);
+  detail::RedirectedFiles files;
+  if (int failed = files.Open(command.redirections)) return failed;
+  rc = detail::Spawn(program.host, ArgumentsOf(program.host, command.tail), files.descriptors(),
+                     exitCode);
+  int finished = files.Finish();
+  return rc != 0 ? rc : finished;
 }
 
 int Chain(std::string_view commandLine, std::string_view handOver) {

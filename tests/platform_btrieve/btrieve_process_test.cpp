@@ -619,7 +619,8 @@ TEST(RecordManagerDosNames, FilesLiveAtTheHostPathOfTheirDosNameAndReopenFromAny
   btr::SetNameMode(btr::NameMode::kHost);
 }
 
-TEST(RecordManagerDosNames, AFileOpenInAnotherProcessIsNeitherDeletedNorRenamedNorReplaced) {
+TEST(RecordManagerDosNames,
+     AFileOpenInAnotherProcessIsNeitherDeletedNorRenamedNorReplacedNorAppendedTo) {
   tbtest::DosTree tree;
   btr::SetNameMode(btr::NameMode::kDos);
   tree.writeFile("C:\\NEWER.DAT", "newer");
@@ -638,6 +639,8 @@ TEST(RecordManagerDosNames, AFileOpenInAnotherProcessIsNeitherDeletedNorRenamedN
     EXPECT_EQ(dos::LastDosError(), dos::kDosSharingViolation);
     EXPECT_EQ(dos::RenameFile("C:\\HELD.BTV", "C:\\MOVED.BTV"), dos::kPathFileAccessError);
     EXPECT_EQ(dos::CopyFile("C:\\NEWER.DAT", "C:\\HELD.BTV"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::Open(1, "C:\\HELD.BTV", dos::kModeAppend), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::LastDosError(), dos::kDosSharingViolation);
     File file;
     EXPECT_EQ(file.Open("C:\\HELD.BTV", btr::kModeReadOnly), mode == btr::kModeReadOnly ? 0 : 85);
     EXPECT_EQ(GetStatus(file, btr::kOpGetEqual, "CC  "), mode == btr::kModeReadOnly ? 0 : 3);

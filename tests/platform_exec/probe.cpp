@@ -1,5 +1,7 @@
 // tbprobe: the test program of the program execution tests. Its first argument says what it does;
 // installed as KVSYMENU.EXE it plays the menu shell of the start loop.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -78,6 +80,16 @@ int Shell() {
   return 0;
 }
 
+// Prints a line, waits (at most 20 s) until a DOS file exists, then prints another: output that
+// another process can look at while it is being written.
+int WaitFor(const std::string& dosPath) {
+  std::printf("first\n");
+  std::fflush(stdout);
+  for (int i = 0; i < 2000 && !dos::FileExists(dosPath); ++i) usleep(10000);
+  std::printf("second\n");
+  return 0;
+}
+
 void AppendHook() {
   Append("C:\\HOOK.TXT", "hook");
 }
@@ -93,6 +105,7 @@ int main(int argc, char** argv) {
   if (mode == "ECHO") return std::printf("%s\n", Rest(argc, argv, 2).c_str()) < 0;
   if (mode == "TAIL") return std::printf("[%s]\n", exec::CommandTail(argc, argv).c_str()) < 0;
   if (mode == "MARK") return Append("C:\\TB\\COUNT.TXT", "mark"), 0;
+  if (mode == "WAITFOR") return WaitFor(argc > 2 ? argv[2] : "");
   if (mode == "CWD") {
     std::string d;
     dos::CurrentDirectory('D', d);

@@ -305,13 +305,6 @@ int GetBytes(int fileNumber, long position, char* buffer, size_t length,
              size_t* bytesRead = nullptr);
 int PutBytes(int fileNumber, long position, const char* buffer, size_t length);
 
-// A host descriptor of its own onto a file open for output or append, for another program's
-// standard output (a redirection): its writes go on in sequence, those to an output file where
-// the file number stands (into the new contents of a file written anew, put in place by Close as
-// the number's own), those to an append file at the file's end. The caller closes it. 54 for a
-// file of another mode.
-int OutputDescriptor(int fileNumber, int& fd);
-
 int Seek(int fileNumber, long position);       // SEEK #n, position (record or byte, from 1)
 int Position(int fileNumber, long& position);  // SEEK(n): next record or byte position
 int Length(int fileNumber, long& length);      // LOF(n) in bytes

@@ -146,22 +146,6 @@ class OpenFile {
   }
   bool writesSequentially() const { return mode_ == kModeOutput || mode_ == kModeAppend; }
 
-  // A descriptor of its own that writes on in sequence: output where this open stands (its new
-  // contents, when it writes the file anew), append at the file's end, whoever wrote last.
-  int sequentialDescriptor(int& fd) const {
-    fd = -1;
-    if (!writesSequentially()) return kBadFileMode;
-    if (mode_ == kModeAppend && !null_) {
-      fd = ::open(host_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    } else {
-      fd = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-      if (fd >= 0 && lseek(fd, pos_, SEEK_SET) < 0) {
-        close(fd);
-        fd = -1;
-      }
-    }
-    return fd < 0 ? FailErrno(errno) : 0;
-  }
   Access access() const { return access_; }
   Share share() const { return share_; }
   long bytePosition() const { return pos_; }
@@ -666,12 +650,6 @@ int GetBytes(int fileNumber, long position, char* buffer, size_t length, size_t*
 int PutBytes(int fileNumber, long position, const char* buffer, size_t length) {
   TB_WITH_FILE(fileNumber);
   return file->putBytes(position, buffer, length);
-}
-
-int OutputDescriptor(int fileNumber, int& fd) {
-  fd = -1;
-  TB_WITH_FILE(fileNumber);
-  return file->sequentialDescriptor(fd);
 }
 
 int Seek(int fileNumber, long position) {

@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace exec::detail {
@@ -40,9 +39,10 @@ int ParseCommand(std::string_view line, Command& command);
 
 // The files of a command's redirections while it runs: the line's last input and last output, as
 // COMMAND.COM takes them. Output goes into a DOS file opened as the DOS services open one for
-// output or append: refused while another process holds the file so that DOS sharing refuses it
-// (75), output onto an existing file written beside it and put in its place whole when the
-// command ends. Input is read from its host file.
+// output or append, and is written through them: refused while another process holds the file so
+// that DOS sharing refuses it (75), output onto an existing file written beside it and put in its
+// place whole when the command ends, unless a write to it failed (a full disk). Input is read from
+// its host file.
 class RedirectedFiles {
  public:
   RedirectedFiles() = default;
@@ -52,19 +52,19 @@ class RedirectedFiles {
   // 0, or the run-time error of the first file that cannot be opened (then none stays open): 75
   // for a read-only file or one in use, 64 for a directory, the DOS services' failure otherwise.
   int Open(const std::vector<Redirection>& redirections);
-  // What a started program takes: (its descriptor number, the open descriptor).
-  const std::vector<std::pair<int, int>>& descriptors() const { return descriptors_; }
+  // The host descriptor of the input (-1 when it is not redirected).
+  int input() const { return input_; }
   // The DOS file number that output goes to (0 when it is not redirected), and whether it is a
   // file (not NUL or a device).
   int output() const { return output_; }
   bool outputIntoFile() const { return intoFile_; }
-  // Closes them: 0, or the run-time error of output that could not be put in place.
+  // Closes them: 0, or the run-time error of output that could not be written or put in place.
   int Finish();
 
  private:
   int openInput(const Redirection& redirection);
   int openOutput(const Redirection& redirection);
-  std::vector<std::pair<int, int>> descriptors_;
+  int input_ = -1;
   int output_ = 0;
   bool intoFile_ = false;
 };
@@ -73,11 +73,11 @@ std::vector<std::string> SplitWords(std::string_view text);
 std::string Trim(std::string_view text);
 std::string Upper(std::string_view text);
 
-// Starts a host program with arguments and its redirected descriptors (RedirectedFiles) and
-// waits for it: 0 and its exit code (128 + signal when it was killed), or a run-time error number
-// when it could not start.
+// Starts a host program with arguments and its redirections and waits for it: 0 and its exit
+// code (128 + signal when it was killed), or a run-time error number when it could not start.
+// Redirected output goes through a pipe into the output's DOS file while the program runs.
 int Spawn(const std::string& host, const std::vector<std::string>& args,
-          const std::vector<std::pair<int, int>>& descriptors, int& exitCode);
+          const RedirectedFiles& files, int& exitCode);
 
 // Runs a function in a child process with the terminal hooks around it, and waits.
 int ForkAndWait(int (*body)(void*), void* context, int& exitCode);

@@ -285,7 +285,7 @@ class Interpreter {
     std::vector<std::string> args = {program.host};
     for (auto& word : detail::SplitWords(command.tail)) args.push_back(word);
     int exitCode = 0;
-    if (detail::Spawn(program.host, args, files.descriptors(), exitCode) != 0) {
+    if (detail::Spawn(program.host, args, files, exitCode) != 0) {
       say("Bad command or file name");
       return;
     }

@@ -48,12 +48,30 @@ int StatusToExitCode(int status) {
   return 255;
 }
 
-// Waits for a child with the interrupt keys left to it, as a DOS parent waits for its child.
-int WaitFor(pid_t pid) {
+// Copies what a child writes to its standard output into the DOS file of its redirection, until
+// the child (and whatever it started with the same output) has ended. After a failed write (a full
+// disk) the rest is read and dropped, so that the child never waits on a full pipe; the file's
+// close answers the failure.
+void CopyOutput(int from, int fileNumber) {
+  char buffer[65536];
+  bool failed = false;
+  for (;;) {
+    ssize_t n = read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    if (!failed)
+      failed = dos::WriteText(fileNumber, std::string_view(buffer, static_cast<size_t>(n))) != 0;
+  }
+}
+
+// Waits for a child with the interrupt keys left to it, as a DOS parent waits for its child;
+// meanwhile its redirected output (from a pipe, when `output` is not -1) goes into its DOS file.
+int WaitFor(pid_t pid, int output = -1, int outputFile = 0) {
   struct sigaction ignore = {}, oldInt, oldQuit;
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
+  if (output >= 0) CopyOutput(output, outputFile);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -200,10 +218,8 @@ RedirectedFiles::~RedirectedFiles() {
 }
 
 int RedirectedFiles::openInput(const Redirection& redirection) {
-  int fd = open(redirection.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return dos::RecordHostError(errno);
-  descriptors_.emplace_back(redirection.fd, fd);
-  return 0;
+  input_ = open(redirection.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  return input_ < 0 ? dos::RecordHostError(errno) : 0;
 }
 
 int RedirectedFiles::openOutput(const Redirection& redirection) {
@@ -215,9 +231,6 @@ int RedirectedFiles::openOutput(const Redirection& redirection) {
   if (rc != 0) return rc;
   output_ = number;
   intoFile_ = Upper(redirection.dosName) != "NUL";
-  int fd = -1;
-  if ((rc = dos::OutputDescriptor(number, fd)) != 0) return rc;
-  descriptors_.emplace_back(redirection.fd, fd);
   return 0;
 }
 
@@ -233,8 +246,8 @@ int RedirectedFiles::Open(const std::vector<Redirection>& redirections) {
 }
 
 int RedirectedFiles::Finish() {
-  for (auto& [target, fd] : descriptors_) close(fd);
-  descriptors_.clear();
+  if (input_ >= 0) close(input_);
+  input_ = -1;
   int rc = output_ != 0 ? dos::Close(output_) : 0;
   output_ = 0;
   intoFile_ = false;
@@ -242,16 +255,25 @@ int RedirectedFiles::Finish() {
 }
 
 int Spawn(const std::string& host, const std::vector<std::string>& args,
-          const std::vector<std::pair<int, int>>& descriptors, int& exitCode) {
-  int report[2];
+          const RedirectedFiles& files, int& exitCode) {
+  // The child writes its redirected output into a pipe, and this process into the DOS file: so
+  // the file is written by the DOS services' rules, and a failed write is seen here.
+  int report[2], output[2] = {-1, -1};
   if (pipe2(report, O_CLOEXEC) != 0) return dos::RecordHostError(errno);
+  if (files.output() != 0 && pipe2(output, O_CLOEXEC) != 0) {
+    int err = errno;
+    close(report[0]);
+    close(report[1]);
+    return dos::RecordHostError(err);
+  }
   std::vector<std::string> argsCopy = args;
   std::vector<char*> argv = ArgvOf(argsCopy);
   BeforeChild();
   pid_t pid = fork();
   if (pid == 0) {
     close(report[0]);
-    for (auto& [target, opened] : descriptors) dup2(opened, target);
+    if (files.input() >= 0) dup2(files.input(), 0);
+    if (output[1] >= 0) dup2(output[1], 1);
     PrepareEnvironmentForProgram();
     ResetSignalsInChild();
     execv(host.c_str(), argv.data());
@@ -260,16 +282,19 @@ int Spawn(const std::string& host, const std::vector<std::string>& args,
     _exit(127);
   }
   close(report[1]);
+  if (output[1] >= 0) close(output[1]);
   if (pid < 0) {
     int err = errno;
     close(report[0]);
+    if (output[0] >= 0) close(output[0]);
     AfterChild();
     return dos::RecordHostError(err);
   }
   int err = 0;
   ssize_t n = read(report[0], &err, sizeof err);
   close(report[0]);
-  exitCode = WaitFor(pid);
+  exitCode = WaitFor(pid, output[0], files.output());
+  if (output[0] >= 0) close(output[0]);
   AfterChild();
   if (n == static_cast<ssize_t>(sizeof err)) return dos::RecordHostError(err);
   return 0;
@@ -324,8 +349,7 @@ int RunAndWait(std::string_view commandLine, int& exitCode) {
   }
   detail::RedirectedFiles files;
   if (int failed = files.Open(command.redirections)) return failed;
-  rc = detail::Spawn(program.host, ArgumentsOf(program.host, command.tail), files.descriptors(),
-                     exitCode);
+  rc = detail::Spawn(program.host, ArgumentsOf(program.host, command.tail), files, exitCode);
   int finished = files.Finish();
   return rc != 0 ? rc : finished;
 }

@@ -163,6 +163,9 @@ TEST_F(ExecTest, AFullDiskNeverPutsACutOffFileInTheOldOnesPlace) {
       {"a batch file's redirection",
        {"COMMAND", "TYPE", "C:\\BIG.TXT", ">C:\\OLD.TXT"},
        "Insufficient disk space\n"},
+      {"a batch file's redirection of a program's output",
+       {"COMMAND", "C:\\TB\\PROBE.EXE", "FLOOD", ">C:\\OLD.TXT"},
+       "Insufficient disk space\n"},
       {"a record-manager file made again", {"CREATE", "C:\\OLD.BTV"}, "create 25\n"},
   };
   auto entries = [this] {

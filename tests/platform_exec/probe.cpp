@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
   if (mode == "FILL" && argc > 3) return Fill(argv[2], argv[3]);
   if (mode == "OPENED" && argc > 2) return Opened(std::atoi(argv[2]));
   if (mode == "CREATE" && argc > 2) return Create(argv[2]);
+  if (mode == "FLOOD") return std::fwrite(std::string(200000, 'f').data(), 1, 200000, stdout), 0;
   if (mode == "COMMAND") return LimitFileSize(), exec::RunCommandInterpreter(Rest(argc, argv, 2));
   if (mode == "CWD") {
     std::string d;

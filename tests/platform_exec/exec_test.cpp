@@ -1,7 +1,6 @@
 // Program resolution, run and wait, chains with their hand-over, runs with nothing shared, and
 // files written anew by programs whose disk fills up.
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -168,13 +167,7 @@ TEST_F(ExecTest, AFullDiskNeverPutsACutOffFileInTheOldOnesPlace) {
        "Insufficient disk space\n"},
       {"a record-manager file made again", {"CREATE", "C:\\OLD.BTV"}, "create 25\n"},
   };
-  auto entries = [this] {
-    std::map<std::string, std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(tree.driveDir('C')))
-      found[entry.path().filename().string()] = tbtest::ReadHostFile(entry.path().string());
-    return found;
-  };
-  const auto before = entries();
+  const auto before = Entries(tree.driveDir('C'));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     tree.writeFile("C:\\OLD.TXT", "old contents\r\n");  // as it was, whatever a row did to it
@@ -184,7 +177,7 @@ TEST_F(ExecTest, AFullDiskNeverPutsACutOffFileInTheOldOnesPlace) {
     EXPECT_EQ(r.out, c.said) << "exit code " << r.exitCode << ": " << r.err;
     std::string old = tree.readFile("C:\\OLD.TXT");
     EXPECT_TRUE(old == "old contents\r\n") << old.size() << " bytes";
-    EXPECT_TRUE(entries() == before);  // the record-manager file too, and nothing beside them
+    EXPECT_EQ(Entries(tree.driveDir('C')), before);  // the record-manager file too, nothing beside
   }
 }
 

@@ -5,8 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -142,20 +140,6 @@ std::unique_ptr<btrtest::Child> HoldOpen(const std::string& dosPath, Hold how) {
     if (how != Hold::kRecordManager) return dos::ReadLine(1, line) == 0 && line == "held" ? 0 : 2;
     return file.Step(btr::kOpStepFirst, 8).status == 0 && file.Close() == 0 ? 0 : 3;
   });
-}
-
-// Every host entry of a directory with the length and a hash of its contents (directories as
-// "<dir>").
-std::map<std::string, std::string> Entries(const std::string& dir) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::string contents = tbtest::ReadHostFile(entry.path().string());
-    entries[entry.path().filename().string()] =
-        entry.is_directory() ? "<dir>"
-                             : std::to_string(contents.size()) + " bytes, hash " +
-                                   std::to_string(std::hash<std::string>()(contents));
-  }
-  return entries;
 }
 
 // A redirection onto a file that another process holds open is refused as DOS with sharing

@@ -36,7 +36,8 @@
 // Journal: a file keeps SQLite's write-ahead log, whose shared-memory index serves the processes
 // of one host; on a drive marked remote or a directory on a network file system (NFS, SMB/CIFS,
 // FUSE mounts ...) it keeps a rollback journal with the file system's byte locks instead, sound
-// across hosts wherever those locks are. Every other promise below holds for both.
+// across hosts wherever those locks are. Every other promise below holds for both. An open that
+// would keep one journal is refused (85) while another process holds the file with the other.
 //
 // Durability by open mode: normal (0) and exclusive (-4) opens commit every operation (synchronous
 // NORMAL); verify (-3) at synchronous FULL; accelerated (-1) groups the process's

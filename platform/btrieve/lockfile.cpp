@@ -13,8 +13,10 @@ namespace btr::detail {
 namespace {
 
 // Byte 0 is the in-use lock of the DOS layer: shared for an open, exclusive for an exclusive open.
-constexpr int64_t kWriterByte = 1;   // shared: open for writing
-constexpr int64_t kWaitingByte = 2;  // shared: waiting for another process's transaction
+constexpr int64_t kWriterByte = 1;    // shared: open for writing
+constexpr int64_t kWaitingByte = 2;   // shared: waiting for another process's transaction
+constexpr int64_t kLogByte = 3;       // shared: keeps the file with the write-ahead log
+constexpr int64_t kRollbackByte = 4;  // shared: keeps the file with a rollback journal
 constexpr int64_t kRecordBase = int64_t{1} << 20;
 
 struct flock Range(int64_t offset, short type) {
@@ -74,6 +76,13 @@ void LockFile::SetWriter(bool writer) {
 
 bool LockFile::OthersWriting() const {
   return Conflicts(kWriterByte, F_WRLCK);
+}
+
+bool LockFile::HoldJournal(bool rollback) {
+  if (fd_ < 0) return true;
+  // Our mark first, then a look for the other kind: two opens at once cannot both miss each other.
+  SetLock(rollback ? kRollbackByte : kLogByte, F_RDLCK, false);
+  return !Conflicts(rollback ? kLogByte : kRollbackByte, F_WRLCK);
 }
 
 void LockFile::SetWaiting(bool waiting) {

@@ -1,6 +1,6 @@
 // Internal to the record manager: the "-lck" side file whose byte locks (open-file-description
 // locks, released by the kernel when the process ends) keep processes apart: open modes, writers,
-// waiting writers and single records.
+// waiting writers, the journal each keeps, and single records.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,12 @@ class LockFile {
   // Marks this process as a writer (open for writing) or not; a read-only open elsewhere tests it.
   void SetWriter(bool writer);
   bool OthersWriting() const;
+
+  // Marks this process as keeping the file with a rollback journal or with the write-ahead log;
+  // false when another process keeps it with the other, which cannot share it soundly (the
+  // log's index serves the processes of one host only). Of two opens at the same moment with
+  // different journals one or both are refused, never both admitted.
+  bool HoldJournal(bool rollback);
 
   // A process that waits for another's transaction says so; a writer lets such waiters go first.
   void SetWaiting(bool waiting);

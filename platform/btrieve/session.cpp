@@ -299,6 +299,9 @@ int ConnectDatabase(const ResolvedName& name, int mode, struct stat& info,
       db->immutable = true;
     }
   }
+  // Before SQLite sets the journal: one kept otherwise elsewhere is never turned over.
+  if (db->locks.isOpen() && !db->locks.HoldJournal(db->journal == Journal::kRollback))
+    return kFileLocked;
   if (stat(name.host.c_str(), &info) != 0)
     return errno == EACCES ? kPermissionError : kFileNotFound;
   db->device = info.st_dev;

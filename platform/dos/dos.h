@@ -274,7 +274,11 @@ int FreeFile();  // lowest free file number; 0 when none (too many files)
 // opened again for output or append (55). The name "NUL" is the null device.
 // Output to an existing file writes it anew as a Replacement: other programs see the old file
 // until it is closed, or the program ends or chains, and then the new one whole; a program killed
-// before leaves the old file as it was. Output to a file another process holds open: 75.
+// before leaves the old file as it was. Once a write to the new contents has failed (61, a full
+// disk), they are given up instead and the old file stays: Close answers that write's error, and
+// neither the program's end nor a chain (which does not hand the number over) puts them in place.
+// Output to a file another process holds open: 75. Append to a record-manager file that an open
+// holds (anywhere): 75 with the sharing violation.
 int Open(int fileNumber, std::string_view dosPath, int mode, Access access = Access::kDefault,
          Share share = Share::kCompatible, int recordLength = 0);
 int Close(int fileNumber);  // 52 when not open

@@ -86,6 +86,8 @@ class OpenFile {
     if (path.parts.empty()) return Fail(Failure::kAccessDenied);
     std::string entry = detail::FindHostEntry(dir, path.parts.back());
     bool exists = !entry.empty();
+    if (!exists && detail::NamesSideFile(dir, path.parts.back()))
+      return Fail(Failure::kAccessDenied);
     host_ = dir + "/" + (exists ? entry : path.parts.back());
     struct stat st;
     if (exists && stat(host_.c_str(), &st) == 0) {
@@ -100,6 +102,9 @@ class OpenFile {
       if (!Writable(access_)) return Fail(Failure::kFileNotFound);  // nothing to read
       if (drive.readOnly) return Fail(Failure::kWriteProtected);
     }
+    // Text appended to a record-manager file would break it for the process that has it open.
+    if (mode == kModeAppend && exists && detail::InUseLockHeld(host_))
+      return Fail(Failure::kSharingViolation);
     if (mode == kModeOutput && reopenAt < 0 && exists) {
       rc = openReplacement(dir, st);
     } else {
@@ -114,13 +119,19 @@ class OpenFile {
   // An existing file written anew: its new contents take the old file's place when it is closed
   // (or when the program ends or chains), at once; until then every other program sees the old
   // file. The answer of the replacement, 0 when there is none.
+  // New contents that a write failed to (a full disk) are given up instead, and the old file
+  // stays whole: then the failed write's error number.
   int publish() {
+    if (lost_) return writeFailure();
     if (!replacement_ || !opened_ || owner_ != getpid()) return 0;
-    int rc = replacement_->Commit(host_);
-    replacement_.reset();  // removes new contents that could not be put in place
+    lost_ = failedWrite_ != 0;
+    int rc = lost_ ? writeFailure() : replacement_->Commit(host_);
+    replacement_.reset();  // removes new contents that were not put in place
     return rc;
   }
   bool pendingOutput() const { return replacement_ != nullptr; }
+  // The error number that every use answers once the new contents were given up; 0 otherwise.
+  int lostTo() const { return lost_ ? writeFailure() : 0; }
 
   int mode() const { return mode_; }
   int recordLength() const { return recordLength_; }
@@ -134,6 +145,7 @@ class OpenFile {
     return fd_ >= 0 && !null_ && other.fd_ >= 0 && other.dev_ == dev_ && other.ino_ == ino_;
   }
   bool writesSequentially() const { return mode_ == kModeOutput || mode_ == kModeAppend; }
+
   Access access() const { return access_; }
   Share share() const { return share_; }
   long bytePosition() const { return pos_; }
@@ -261,13 +273,14 @@ class OpenFile {
 
   int truncate(long length) {
     if (!Writable(access_)) return Fail(Failure::kAccessDenied);
-    if (ftruncate(fd_, length) != 0) return FailErrno(errno);
+    if (ftruncate(fd_, length) != 0) return noteFailedWrite(FailErrno(errno));
     buf_.clear();
     return 0;
   }
 
   int flush() {
-    if (!null_ && Writable(access_) && fdatasync(fd_) != 0) return FailErrno(errno);
+    if (!null_ && Writable(access_) && fdatasync(fd_) != 0)
+      return noteFailedWrite(FailErrno(errno));
     return 0;
   }
 
@@ -413,13 +426,28 @@ class OpenFile {
       ssize_t n = pwrite(fd_, data + done, length - done, at + static_cast<long>(done));
       if (n < 0) {
         if (errno == EINTR) continue;
-        return FailErrno(errno);
+        return noteFailedWrite(FailErrno(errno));
       }
-      if (n == 0) return Fail(Failure::kDiskFull);
+      if (n == 0) return noteFailedWrite(Fail(Failure::kDiskFull));
       done += static_cast<size_t>(n);
     }
     pos_ = at + static_cast<long>(length);
     return 0;
+  }
+
+  // A write to new contents that failed: they are incomplete, and publish gives them up. The
+  // first failure's error numbers are kept, to be answered again.
+  int noteFailedWrite(int rc) {
+    if (replacement_ && failedWrite_ == 0) {
+      failedWrite_ = rc;
+      failedWriteDos_ = LastDosError();
+    }
+    return rc;
+  }
+
+  int writeFailure() const {
+    detail::SetLastDosError(failedWriteDos_);
+    return failedWrite_;
   }
 
   int fd_ = -1;
@@ -429,6 +457,9 @@ class OpenFile {
   dev_t dev_ = 0;
   ino_t ino_ = 0;
   std::unique_ptr<Replacement> replacement_;  // output not yet in the file's place
+  int failedWrite_ = 0;                       // a write to it failed: this error number
+  int failedWriteDos_ = 0;                    // and this DOS error
+  bool lost_ = false;                         // given up for that failure; the old file kept
   pid_t owner_ = 0;                           // the process whose replacement it is
   dev_t oldDev_ = 0;                          // the file it replaces
   ino_t oldIno_ = 0;
@@ -464,7 +495,8 @@ std::map<int, Slot>& Table() {
   return table;
 }
 
-// The open file of a number, reopening a handed-over one; 52 when the number is not open.
+// The open file of a number, reopening a handed-over one; 52 when the number is not open, and
+// the failed write's error number for output given up for it (see OpenFile::publish).
 int Get(int fileNumber, OpenFile*& file) {
   auto it = Table().find(fileNumber);
   if (it == Table().end()) return Fail(Failure::kBadHandle);
@@ -482,7 +514,7 @@ int Get(int fileNumber, OpenFile*& file) {
     slot.pending = false;
   }
   file = slot.file.get();
-  return 0;
+  return file->lostTo();
 }
 
 bool ValidNumber(int fileNumber) {
@@ -674,6 +706,8 @@ int CopyTarget(std::string_view destination, const OpenFile& source, std::string
   if (rc != 0) return rc;
   if (path.parts.empty()) return Fail(Failure::kAccessDenied);
   std::string entry = detail::FindHostEntry(dir, path.parts.back());
+  if (entry.empty() && detail::NamesSideFile(dir, path.parts.back()))
+    return Fail(Failure::kAccessDenied);
   target = dir + "/" + (entry.empty() ? path.parts.back() : entry);
   exists = !entry.empty() && stat(target.c_str(), &old) == 0;
   if (!exists) return 0;
@@ -722,6 +756,7 @@ std::string ExportOpenFiles() {
   std::ostringstream out;
   out << "TBDOSFILES1\n";
   for (auto& [number, slot] : Table()) {
+    if (slot.file && slot.file->lostTo()) continue;  // closed by its failure: nothing goes on
     long position = slot.pendingPosition, record = slot.pendingRecord;
     std::string name = slot.pendingName;
     if (!slot.pending) {

@@ -79,6 +79,10 @@ std::string UpperAscii(std::string_view text);
 
 // Host entry of a directory whose upper-case name is the DOS component (empty when none).
 std::string FindHostEntry(const std::string& hostDir, const std::string& dosName);
+// True when the DOS component, matched without regard to case, names a side file in the host
+// directory ("AB-WAL" beside the record-manager file "AB"): no DOS file may be made or opened
+// under it (75).
+bool NamesSideFile(const std::string& hostDir, const std::string& dosName);
 
 // Resolves the directories of a path (all parts but the last) to a host directory: 76 when one
 // is missing. With wholePath, every part is a directory.
@@ -124,6 +128,10 @@ class Exclusion {
   int lockFd_ = -1;
   int markerFd_ = -1;
 };
+
+// True when an open holds the in-use lock of a host file: a record-manager open (anywhere), or
+// an exclusion of the moment.
+bool InUseLockHeld(const std::string& host);
 
 // Removes the hidden files of replacements whose writers are gone.
 void RemoveStaleTemporaries(const std::string& dir);

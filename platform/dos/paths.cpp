@@ -16,6 +16,14 @@ bool InvalidNameChar(unsigned char c) {
   return c < 0x20 || std::strchr("\"+,/:;<=>[\\]| ", c) != nullptr;
 }
 
+std::string LowerAscii(std::string_view text) {
+  std::string low(text);
+  for (char& c : low)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return low;
+}
+
+// True for a host name with a side file's suffix (in the case the record manager gives it).
 bool EndsWithSideSuffix(std::string_view name) {
   for (const char* suffix : kSideFileSuffixes) {
     std::string_view s(suffix);
@@ -122,8 +130,12 @@ std::string FormatDosPath(const DosPath& path) {
 }
 
 std::string FindHostEntry(const std::string& hostDir, const std::string& dosName) {
+  // A name that may be a side file's is looked for among the visible entries only: on a file
+  // system that matches names without regard to case, the host would find the side file itself.
   struct stat st;
-  if (lstat((hostDir + "/" + dosName).c_str(), &st) == 0) return dosName;
+  if (!EndsWithSideSuffix(LowerAscii(dosName)) &&
+      lstat((hostDir + "/" + dosName).c_str(), &st) == 0)
+    return dosName;
   DIR* dir = opendir(hostDir.c_str());
   if (!dir) return {};
   std::string found;
@@ -131,6 +143,19 @@ std::string FindHostEntry(const std::string& hostDir, const std::string& dosName
     std::string_view name(entry->d_name);
     if (!VisibleHostName(name) || UpperAscii(name) != dosName) continue;
     if (found.empty() || name < found) found = std::string(name);
+  }
+  closedir(dir);
+  return found;
+}
+
+bool NamesSideFile(const std::string& hostDir, const std::string& dosName) {
+  if (!EndsWithSideSuffix(LowerAscii(dosName))) return false;
+  DIR* dir = opendir(hostDir.c_str());
+  if (!dir) return false;
+  bool found = false;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view name(entry->d_name);
+    if (EndsWithSideSuffix(name) && UpperAscii(name) == dosName) found = true;
   }
   closedir(dir);
   return found;
@@ -170,6 +195,7 @@ int HostPathOf(const DosPath& path, PathUse use, std::string& hostPath) {
   std::string entry = FindHostEntry(dir, path.parts.back());
   if (entry.empty()) {
     if (use == PathUse::kExisting) return Fail(Failure::kFileNotFound);
+    if (NamesSideFile(dir, path.parts.back())) return Fail(Failure::kAccessDenied);
     entry = path.parts.back();
   }
   hostPath = dir + "/" + entry;

@@ -149,6 +149,14 @@ bool OfdLockHeldElsewhere(int fd, short type, off_t start, off_t length) {
   return lock.l_type != F_UNLCK;
 }
 
+bool InUseLockHeld(const std::string& host) {
+  int fd = open((host + kLockSuffix).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = OfdLockHeldElsewhere(fd, F_WRLCK, kInUseByte, 1);
+  close(fd);
+  return held;
+}
+
 Exclusion::~Exclusion() {
   if (markerFd_ >= 0) close(markerFd_);
   ReleaseInUseLock(lockFd_, host_);

@@ -22,12 +22,13 @@ int FindProgram(std::string_view word, Program& program);
 
 struct Redirection {
   int fd = 1;            // 0 input, 1 output
-  std::string hostPath;  // "/dev/null" for NUL
+  std::string dosName;   // the output's file ("NUL" for a device)
+  std::string hostPath;  // the input's file
   bool append = false;
 };
 
 // A command line split into its first word, its tail and its redirections (">NUL", ">F", ">>F",
-// "<F"); the redirection targets are resolved to host paths.
+// "<F"); an input's file is resolved to its host path.
 struct Command {
   std::string word;
   std::string tail;
@@ -36,18 +37,47 @@ struct Command {
 // Returns 0 or the run-time error number of a redirection target that cannot be used.
 int ParseCommand(std::string_view line, Command& command);
 
-// Opens the file of a redirection: 0 with fd, or a run-time error number: 75 for a read-only file
-// (or one the host refuses), 64 for a directory, the host's failure otherwise.
-int OpenRedirection(const Redirection& redirection, int& fd);
+// The files of a command's redirections while it runs: the line's last input and last output, as
+// COMMAND.COM takes them. Output goes into a DOS file opened as the DOS services open one for
+// output or append, and is written through them: refused while another process holds the file so
+// that DOS sharing refuses it (75), output onto an existing file written beside it and put in its
+// place whole when the command ends, unless a write to it failed (a full disk). Input is read from
+// its host file.
+class RedirectedFiles {
+ public:
+  RedirectedFiles() = default;
+  RedirectedFiles(const RedirectedFiles&) = delete;
+  RedirectedFiles& operator=(const RedirectedFiles&) = delete;
+  ~RedirectedFiles();
+  // 0, or the run-time error of the first file that cannot be opened (then none stays open): 75
+  // for a read-only file or one in use, 64 for a directory, the DOS services' failure otherwise.
+  int Open(const std::vector<Redirection>& redirections);
+  // The host descriptor of the input (-1 when it is not redirected).
+  int input() const { return input_; }
+  // The DOS file number that output goes to (0 when it is not redirected), and whether it is a
+  // file (not NUL or a device).
+  int output() const { return output_; }
+  bool outputIntoFile() const { return intoFile_; }
+  // Closes them: 0, or the run-time error of output that could not be written or put in place.
+  int Finish();
+
+ private:
+  int openInput(const Redirection& redirection);
+  int openOutput(const Redirection& redirection);
+  int input_ = -1;
+  int output_ = 0;
+  bool intoFile_ = false;
+};
 
 std::vector<std::string> SplitWords(std::string_view text);
 std::string Trim(std::string_view text);
 std::string Upper(std::string_view text);
 
-// Starts a host program with arguments and redirections and waits for it: 0 and its exit code
-// (128 + signal when it was killed), or a run-time error number when it could not start.
+// Starts a host program with arguments and its redirections and waits for it: 0 and its exit
+// code (128 + signal when it was killed), or a run-time error number when it could not start.
+// Redirected output goes through a pipe into the output's DOS file while the program runs.
 int Spawn(const std::string& host, const std::vector<std::string>& args,
-          const std::vector<Redirection>& redirections, int& exitCode);
+          const RedirectedFiles& files, int& exitCode);
 
 // Runs a function in a child process with the terminal hooks around it, and waits.
 int ForkAndWait(int (*body)(void*), void* context, int& exitCode);

@@ -1,7 +1,6 @@
 // The command interpreter: batch files and command lines run as COMMAND.COM ran them, as far as
 // the suite's batch files need (echo, labels, CALL, IF, SET, drive and directory changes, the
 // file commands, programs with arguments and redirection).
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -95,44 +94,6 @@ std::string RedirectionMessage(int rc) {
   return rc == dos::kPathFileAccessError ? "Access denied" : "File creation error";
 }
 
-// Output of an internal command sent where its line redirects it: error() tells why the file
-// could not be opened (nothing is redirected then), toFile() that lines go into a file.
-class OutputRedirect {
- public:
-  explicit OutputRedirect(const std::vector<detail::Redirection>& redirections) {
-    for (const auto& r : redirections) {
-      if (r.fd != 1) continue;
-      int fd = -1;
-      error_ = detail::OpenRedirection(r, fd);
-      if (error_ != 0) {
-        restore();
-        return;
-      }
-      std::fflush(stdout);
-      if (saved_ < 0) saved_ = dup(1);
-      dup2(fd, 1);
-      close(fd);
-      toFile_ = r.hostPath != "/dev/null";
-    }
-  }
-  ~OutputRedirect() { restore(); }
-  int error() const { return error_; }
-  bool toFile() const { return toFile_; }
-
- private:
-  void restore() {
-    if (saved_ < 0) return;
-    std::fflush(stdout);
-    dup2(saved_, 1);
-    close(saved_);
-    saved_ = -1;
-    toFile_ = false;
-  }
-  int saved_ = -1;
-  int error_ = 0;
-  bool toFile_ = false;
-};
-
 class Interpreter {
  public:
   int run(std::string_view commandLine) {
@@ -145,8 +106,16 @@ class Interpreter {
  private:
   // A line of output: into a file (a redirection) as a DOS text line, with CR LF; onto the host's
   // own output with its line end.
-  void say(const std::string& text) {
-    std::printf("%s%s", text.c_str(), intoFile_ ? "\r\n" : "\n");
+  void say(const std::string& text) { emit(text + (intoFile_ ? "\r\n" : "\n")); }
+
+  // Output of the current command: into its redirection's DOS file (whose failures, a full disk
+  // among them, its closing reports), else onto the host's output.
+  void emit(std::string_view bytes) {
+    if (output_ != 0) {
+      dos::WriteText(output_, bytes);
+    } else {
+      std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    }
   }
 
   Batch* current() { return stack_.empty() ? nullptr : &stack_.back(); }
@@ -237,10 +206,17 @@ class Interpreter {
       say("File creation error");
       return;
     }
-    std::string rest = Trim(command.word + " " + command.tail);
-    OutputRedirect redirect(command.redirections);
-    if (redirect.error() != 0) return say(RedirectionMessage(redirect.error()));
-    LinesInto into(intoFile_, redirect.toFile());
+    detail::RedirectedFiles files;
+    if (int failed = files.Open(command.redirections)) return say(RedirectionMessage(failed));
+    {
+      OutputInto into(*this, files);
+      runInternal(name, args, Trim(command.word + " " + command.tail));
+    }
+    if (int failed = files.Finish()) say(MessageFor(failed));
+  }
+
+  // An internal command with its arguments as written and without its redirections (rest).
+  void runInternal(const std::string& name, const std::string& args, const std::string& rest) {
     if (name == "ECHO")
       return commandEcho(args.find_first_of("<>") == std::string::npos ? args : rest);
     if (name == "CD" || name == "CHDIR") return commandCd(rest);
@@ -261,7 +237,7 @@ class Interpreter {
     }
     if (name == "TYPE") return commandType(rest);
     if (name == "CLS") {
-      if (isatty(1)) std::printf("\x1b[H\x1b[2J");
+      if (output_ == 0 && isatty(1)) std::printf("\x1b[H\x1b[2J");
       return;
     }
     if (name == "PAUSE") {
@@ -290,12 +266,8 @@ class Interpreter {
       return;
     }
     if (command.word.empty()) return;
-    for (const auto& r : command.redirections) {
-      int fd = -1;
-      int failed = detail::OpenRedirection(r, fd);
-      if (failed != 0) return say(RedirectionMessage(failed));
-      close(fd);
-    }
+    detail::RedirectedFiles files;
+    if (int failed = files.Open(command.redirections)) return say(RedirectionMessage(failed));
     detail::Program program;
     if (detail::FindProgram(command.word, program) != 0) {
       say("Bad command or file name");
@@ -313,11 +285,12 @@ class Interpreter {
     std::vector<std::string> args = {program.host};
     for (auto& word : detail::SplitWords(command.tail)) args.push_back(word);
     int exitCode = 0;
-    if (detail::Spawn(program.host, args, command.redirections, exitCode) != 0) {
+    if (detail::Spawn(program.host, args, files, exitCode) != 0) {
       say("Bad command or file name");
       return;
     }
     errorLevel_ = exitCode;
+    if (int failed = files.Finish()) say(MessageFor(failed));
   }
 
   // A batch file named in a batch file takes its place, unless CALL runs it and comes back.
@@ -500,23 +473,34 @@ class Interpreter {
     std::ifstream in(host, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     text = text.substr(0, text.find('\x1A'));
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    emit(text);
   }
 
-  // Sets where lines go for the time of one command.
-  class LinesInto {
+  // Sends the output of one command where its redirection says, for the time of the command.
+  class OutputInto {
    public:
-    LinesInto(bool& intoFile, bool value) : intoFile_(intoFile), saved_(intoFile) {
-      intoFile_ = value;
+    OutputInto(Interpreter& interpreter, const detail::RedirectedFiles& files)
+        : interpreter_(interpreter),
+          savedOutput_(interpreter.output_),
+          savedIntoFile_(interpreter.intoFile_) {
+      if (files.output() == 0) return;
+      std::fflush(stdout);
+      interpreter_.output_ = files.output();
+      interpreter_.intoFile_ = files.outputIntoFile();
     }
-    ~LinesInto() { intoFile_ = saved_; }
+    ~OutputInto() {
+      interpreter_.output_ = savedOutput_;
+      interpreter_.intoFile_ = savedIntoFile_;
+    }
 
    private:
-    bool& intoFile_;
-    bool saved_;
+    Interpreter& interpreter_;
+    int savedOutput_;
+    bool savedIntoFile_;
   };
 
   bool echo_ = true;
+  int output_ = 0;         // the DOS file that the current command's output goes to; 0 none
   bool intoFile_ = false;  // the current command's output goes into a file
   bool exit_ = false;
   int errorLevel_ = 0;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,12 +48,30 @@ int StatusToExitCode(int status) {
   return 255;
 }
 
-// Waits for a child with the interrupt keys left to it, as a DOS parent waits for its child.
-int WaitFor(pid_t pid) {
+// Copies what a child writes to its standard output into the DOS file of its redirection, until
+// the child (and whatever it started with the same output) has ended. After a failed write (a full
+// disk) the rest is read and dropped, so that the child never waits on a full pipe; the file's
+// close answers the failure.
+void CopyOutput(int from, int fileNumber) {
+  char buffer[65536];
+  bool failed = false;
+  for (;;) {
+    ssize_t n = read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    if (!failed)
+      failed = dos::WriteText(fileNumber, std::string_view(buffer, static_cast<size_t>(n))) != 0;
+  }
+}
+
+// Waits for a child with the interrupt keys left to it, as a DOS parent waits for its child;
+// meanwhile its redirected output (from a pipe, when `output` is not -1) goes into its DOS file.
+int WaitFor(pid_t pid, int output = -1, int outputFile = 0) {
   struct sigaction ignore = {}, oldInt, oldQuit;
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
+  if (output >= 0) CopyOutput(output, outputFile);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -196,37 +213,57 @@ void PrepareEnvironmentForProgram() {
   }
 }
 
-int OpenRedirection(const Redirection& redirection, int& fd) {
-  fd = -1;
-  bool output = redirection.fd != 0;
-  struct stat st;
-  if (output && stat(redirection.hostPath.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return dos::kBadFileName;
-    if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return dos::RecordHostError(EACCES);
-  }
-  int flags = !output ? O_RDONLY : O_WRONLY | O_CREAT | (redirection.append ? O_APPEND : O_TRUNC);
-  fd = open(redirection.hostPath.c_str(), flags | O_CLOEXEC, 0666);
-  return fd < 0 ? dos::RecordHostError(errno) : 0;
+RedirectedFiles::~RedirectedFiles() {
+  Finish();
+}
+
+int RedirectedFiles::openInput(const Redirection& redirection) {
+  input_ = open(redirection.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  return input_ < 0 ? dos::RecordHostError(errno) : 0;
+}
+
+int RedirectedFiles::openOutput(const Redirection& redirection) {
+  if (dos::DirectoryExists(redirection.dosName)) return dos::kBadFileName;
+  int number = dos::FreeFile();
+  if (number == 0) return dos::kTooManyFiles;
+  int rc = dos::Open(number, redirection.dosName,
+                     redirection.append ? dos::kModeAppend : dos::kModeOutput);
+  if (rc != 0) return rc;
+  output_ = number;
+  intoFile_ = Upper(redirection.dosName) != "NUL";
+  return 0;
+}
+
+int RedirectedFiles::Open(const std::vector<Redirection>& redirections) {
+  // As COMMAND.COM, the last input and the last output of the line count; the input is opened
+  // first, so that no output file is begun for a line that cannot run.
+  const Redirection *input = nullptr, *output = nullptr;
+  for (const auto& r : redirections) (r.fd == 0 ? input : output) = &r;
+  int rc = input ? openInput(*input) : 0;
+  if (rc == 0 && output) rc = openOutput(*output);
+  if (rc != 0) Finish();
+  return rc;
+}
+
+int RedirectedFiles::Finish() {
+  if (input_ >= 0) close(input_);
+  input_ = -1;
+  int rc = output_ != 0 ? dos::Close(output_) : 0;
+  output_ = 0;
+  intoFile_ = false;
+  return rc;
 }
 
 int Spawn(const std::string& host, const std::vector<std::string>& args,
-          const std::vector<Redirection>& redirections, int& exitCode) {
-  std::vector<std::pair<int, int>> targets;  // (fd, opened descriptor)
-  auto closeTargets = [&targets] {
-    for (auto& [fd, opened] : targets) close(opened);
-  };
-  for (const auto& r : redirections) {
-    int opened = -1;
-    if (int rc = OpenRedirection(r, opened)) {
-      closeTargets();
-      return rc;
-    }
-    targets.emplace_back(r.fd, opened);
-  }
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
+          const RedirectedFiles& files, int& exitCode) {
+  // The child writes its redirected output into a pipe, and this process into the DOS file: so
+  // the file is written by the DOS services' rules, and a failed write is seen here.
+  int report[2], output[2] = {-1, -1};
+  if (pipe2(report, O_CLOEXEC) != 0) return dos::RecordHostError(errno);
+  if (files.output() != 0 && pipe2(output, O_CLOEXEC) != 0) {
     int err = errno;
-    closeTargets();
+    close(report[0]);
+    close(report[1]);
     return dos::RecordHostError(err);
   }
   std::vector<std::string> argsCopy = args;
@@ -235,7 +272,8 @@ int Spawn(const std::string& host, const std::vector<std::string>& args,
   pid_t pid = fork();
   if (pid == 0) {
     close(report[0]);
-    for (auto& [fd, opened] : targets) dup2(opened, fd);
+    if (files.input() >= 0) dup2(files.input(), 0);
+    if (output[1] >= 0) dup2(output[1], 1);
     PrepareEnvironmentForProgram();
     ResetSignalsInChild();
     execv(host.c_str(), argv.data());
@@ -244,17 +282,19 @@ int Spawn(const std::string& host, const std::vector<std::string>& args,
     _exit(127);
   }
   close(report[1]);
-  closeTargets();
+  if (output[1] >= 0) close(output[1]);
   if (pid < 0) {
     int err = errno;
     close(report[0]);
+    if (output[0] >= 0) close(output[0]);
     AfterChild();
     return dos::RecordHostError(err);
   }
   int err = 0;
   ssize_t n = read(report[0], &err, sizeof err);
   close(report[0]);
-  exitCode = WaitFor(pid);
+  exitCode = WaitFor(pid, output[0], files.output());
+  if (output[0] >= 0) close(output[0]);
   AfterChild();
   if (n == static_cast<ssize_t>(sizeof err)) return dos::RecordHostError(err);
   return 0;
@@ -307,8 +347,11 @@ int RunAndWait(std::string_view commandLine, int& exitCode) {
     case detail::ProgramKind::kExecutable:
       break;
   }
-  return detail::Spawn(program.host, ArgumentsOf(program.host, command.tail), command.redirections,
-                       exitCode);
+  detail::RedirectedFiles files;
+  if (int failed = files.Open(command.redirections)) return failed;
+  rc = detail::Spawn(program.host, ArgumentsOf(program.host, command.tail), files, exitCode);
+  int finished = files.Finish();
+  return rc != 0 ? rc : finished;
 }
 
 int Chain(std::string_view commandLine, std::string_view handOver) {

@@ -145,12 +145,13 @@ int ParseCommand(std::string_view line, Command& command) {
         Upper(LastComponent(target.back() == ':' ? target.substr(0, target.size() - 1) : target));
     if (IsDeviceName(name)) {
       if (name.rfind("CON", 0) == 0) continue;  // the console is where output goes anyway
+      redirection.dosName = "NUL";
       redirection.hostPath = "/dev/null";
-    } else {
-      int rc = dos::HostPath(target,
-                             redirection.fd == 0 ? dos::PathUse::kExisting : dos::PathUse::kCreate,
-                             redirection.hostPath);
+    } else if (redirection.fd == 0) {
+      int rc = dos::HostPath(target, dos::PathUse::kExisting, redirection.hostPath);
       if (rc != 0) return rc;
+    } else {
+      redirection.dosName = target;  // opened, and refused, as the DOS services open it
     }
     command.redirections.push_back(redirection);
   }

@@ -1,10 +1,11 @@
 // The record manager across processes, on a local drive (WAL) and on a drive marked remote
 // (rollback journal): open modes, opens at the same moment, record locks, accelerated groups seen
 // from another process and kept at the program's end, a killed writer, position blocks carried
-// into a new process, files replaced under readers and after killed writers, and many processes
-// at once on one file.
+// into a new process, files replaced under readers and after killed writers, many processes at
+// once on one file, and workstations that keep the two journals kept apart.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -619,7 +620,8 @@ TEST(RecordManagerDosNames, FilesLiveAtTheHostPathOfTheirDosNameAndReopenFromAny
   btr::SetNameMode(btr::NameMode::kHost);
 }
 
-TEST(RecordManagerDosNames, AFileOpenInAnotherProcessIsNeitherDeletedNorRenamedNorReplaced) {
+TEST(RecordManagerDosNames,
+     AFileOpenInAnotherProcessIsNeitherDeletedNorRenamedNorReplacedNorAppendedTo) {
   tbtest::DosTree tree;
   btr::SetNameMode(btr::NameMode::kDos);
   tree.writeFile("C:\\NEWER.DAT", "newer");
@@ -638,6 +640,8 @@ TEST(RecordManagerDosNames, AFileOpenInAnotherProcessIsNeitherDeletedNorRenamedN
     EXPECT_EQ(dos::LastDosError(), dos::kDosSharingViolation);
     EXPECT_EQ(dos::RenameFile("C:\\HELD.BTV", "C:\\MOVED.BTV"), dos::kPathFileAccessError);
     EXPECT_EQ(dos::CopyFile("C:\\NEWER.DAT", "C:\\HELD.BTV"), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::Open(1, "C:\\HELD.BTV", dos::kModeAppend), dos::kPathFileAccessError);
+    EXPECT_EQ(dos::LastDosError(), dos::kDosSharingViolation);
     File file;
     EXPECT_EQ(file.Open("C:\\HELD.BTV", btr::kModeReadOnly), mode == btr::kModeReadOnly ? 0 : 85);
     EXPECT_EQ(GetStatus(file, btr::kOpGetEqual, "CC  "), mode == btr::kModeReadOnly ? 0 : 3);
@@ -654,6 +658,67 @@ TEST(RecordManagerDosNames, AFileOpenInAnotherProcessIsNeitherDeletedNorRenamedN
     for (const auto& entry : std::filesystem::directory_iterator(tree.driveDir('C')))
       left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"NEWER.DAT"});
+  }
+  btr::SetNameMode(btr::NameMode::kHost);
+}
+
+// Byte 18 of a file's database header: 2 while it keeps a write-ahead log, 1 a rollback journal.
+int JournalByte(const std::string& hostPath) {
+  return tbtest::ReadHostFile(hostPath).substr(0, 20)[18];
+}
+
+// A workstation that keeps the write-ahead log (a local drive) and one that keeps the rollback
+// journal (the same directory as a drive marked remote) never share a file: each is refused (85)
+// a file that the other holds open, in any mode, and the file keeps its holder's journal; the
+// holder goes on with it, and once it has closed the file the other opens it.
+TEST(RecordManagerJournals, AFileHeldWithOneJournalIsRefusedToAnOpenWithTheOther) {
+  tbtest::DosTree tree;
+  tree.setEnv("TB_DRIVES",
+              std::string(std::getenv("TB_DRIVES")) + ";N=" + tree.driveDir('C') + ",remote");
+  btr::SetNameMode(btr::NameMode::kDos);
+  const std::string host = tree.driveDir('C') + "/MIXED.BTV";
+  MakeFixture("C:\\MIXED.BTV");
+  struct Case {
+    const char* held;  // by another process, in normal mode
+    const char* asked;
+    int mode;
+    int expected;
+  } cases[] = {
+      {"N:\\MIXED.BTV", "C:\\MIXED.BTV", btr::kModeNormal, btr::kFileLocked},
+      {"N:\\MIXED.BTV", "C:\\MIXED.BTV", btr::kModeAccelerated, btr::kFileLocked},
+      {"C:\\MIXED.BTV", "N:\\MIXED.BTV", btr::kModeNormal, btr::kFileLocked},
+      {"C:\\MIXED.BTV", "N:\\MIXED.BTV", btr::kModeVerify, btr::kFileLocked},
+      {"N:\\MIXED.BTV", "N:\\MIXED.BTV", btr::kModeNormal, 0},
+      {"C:\\MIXED.BTV", "C:\\MIXED.BTV", btr::kModeNormal, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.held) + " held, " + c.asked + " asked in mode " +
+                 std::to_string(c.mode));
+    const int journal = c.held[0] == 'N' ? 1 : 2;
+    Child holder([&](Child& self) {
+      File file;
+      if (file.Open(c.held) != 0) return 1;
+      self.Signal();
+      self.Await();
+      if (GetStatus(file, btr::kOpGetEqual, "CC  ") != 0) return 2;
+      if (file.Insert("DD  d1  ", 0) != 0) return 3;
+      if (file.Simple(btr::kOpDelete) != 0) return 4;
+      return file.Close() == 0 ? 0 : 5;
+    });
+    ASSERT_TRUE(holder.Await());
+    EXPECT_EQ(JournalByte(host), journal);
+    File file;
+    EXPECT_EQ(file.Open(c.asked, c.mode), c.expected);
+    if (c.expected == 0) {
+      EXPECT_EQ(GetStatus(file, btr::kOpGetEqual, "AA  "), 0);
+    }
+    file.Close();
+    EXPECT_EQ(JournalByte(host), journal);
+    holder.Signal();
+    EXPECT_EQ(holder.Wait(), 0);
+    ASSERT_EQ(file.Open(c.asked, c.mode), 0);
+    EXPECT_EQ(GetStatus(file, btr::kOpGetEqual, "BB  "), 0);
+    EXPECT_EQ(file.Close(), 0);
   }
   btr::SetNameMode(btr::NameMode::kHost);
 }

@@ -1,7 +1,10 @@
-// Program resolution, run and wait, chains with their hand-over, and runs with nothing shared.
+// Program resolution, run and wait, chains with their hand-over, runs with nothing shared, and
+// files written anew by programs whose disk fills up.
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "tests/platform_btrieve/btr_test_support.h"
 #include "tests/platform_exec/exec_test_support.h"
 
 namespace {
@@ -130,6 +133,52 @@ TEST_F(ExecTest, FailedReplacementKeepsTheProgramGoing) {
   EXPECT_EQ(tree.readFile("C:\\HOOK.TXT"), "hook\r\nhook\r\n");
   tbtest::RunResult missing = probe({"HOOKCHAIN", "C:\\TB\\NONE.EXE"});
   EXPECT_NE(missing.out.find("chain returned 53"), std::string::npos);
+}
+
+// Every way of writing a file anew, in a program whose disk fills up part way (the size limit of
+// `ulimit -f`): the program is told (61, a full disk), and the old file stays whole in its place
+// whatever the program does next (closes the file, ends, chains), with nothing left beside it.
+TEST_F(ExecTest, AFullDiskNeverPutsACutOffFileInTheOldOnesPlace) {
+  tree.writeFile("C:\\OLD.TXT", "old contents\r\n");
+  tree.writeFile("C:\\BIG.TXT", std::string(200000, 'b'));
+  btr::SetNameMode(btr::NameMode::kDos);
+  ASSERT_EQ(btrtest::File::Create("C:\\OLD.BTV", btrtest::Spec(8, 1, {{1, 4, 0}})), 0);
+  btrtest::File file;
+  ASSERT_EQ(file.Open("C:\\OLD.BTV"), 0);
+  ASSERT_EQ(file.Insert("AAAAaaaa", 0), 0);
+  ASSERT_EQ(file.Close(), 0);
+  btr::SetNameMode(btr::NameMode::kHost);
+  struct Case {
+    const char* how;
+    std::vector<std::string> args;  // of the probe, after the size limit
+    const char* said;
+  } cases[] = {
+      {"written anew and closed", {"FILL", "C:\\OLD.TXT", "CLOSE"}, "write 61\nclose 61\n"},
+      {"written anew, then the program ends", {"FILL", "C:\\OLD.TXT", "END"}, "write 61\n"},
+      {"written anew, then the program chains",
+       {"FILL", "C:\\OLD.TXT", "CHAIN"},
+       "write 61\nopen 0\n"},
+      {"a copy", {"COMMAND", "COPY", "C:\\BIG.TXT", "C:\\OLD.TXT"}, "Insufficient disk space\n"},
+      {"a batch file's redirection",
+       {"COMMAND", "TYPE", "C:\\BIG.TXT", ">C:\\OLD.TXT"},
+       "Insufficient disk space\n"},
+      {"a batch file's redirection of a program's output",
+       {"COMMAND", "C:\\TB\\PROBE.EXE", "FLOOD", ">C:\\OLD.TXT"},
+       "Insufficient disk space\n"},
+      {"a record-manager file made again", {"CREATE", "C:\\OLD.BTV"}, "create 25\n"},
+  };
+  const auto before = Entries(tree.driveDir('C'));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    tree.writeFile("C:\\OLD.TXT", "old contents\r\n");  // as it was, whatever a row did to it
+    std::vector<std::string> args = {"LIMIT", "12288"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    tbtest::RunResult r = probe(args);
+    EXPECT_EQ(r.out, c.said) << "exit code " << r.exitCode << ": " << r.err;
+    std::string old = tree.readFile("C:\\OLD.TXT");
+    EXPECT_TRUE(old == "old contents\r\n") << old.size() << " bytes";
+    EXPECT_EQ(Entries(tree.driveDir('C')), before);  // the record-manager file too, nothing beside
+  }
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
-// tbprobe: the test program of the program execution tests. Its first argument says what it does;
+// tbprobe: the test program of the program execution tests. Its first argument says what it does
+// (after LIMIT and a number of bytes, a limit on the size of files written, as on a full disk);
 // installed as KVSYMENU.EXE it plays the menu shell of the start loop.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "library/ChainCommon.h"
+#include "platform/btrieve/btrieve.h"
 #include "platform/dos/dos.h"
 #include "platform/exec/exec.h"
 
@@ -23,6 +29,21 @@ int CountLines(const std::string& dosPath) {
   while (dos::ReadLine(n, line) == 0) ++count;
   dos::Close(n);
   return count;
+}
+
+// The limit on the size of files written that LIMIT asks for (0 none).
+rlim_t& SizeLimit() {
+  static rlim_t limit = 0;
+  return limit;
+}
+
+// Sets the limit, as `ulimit -f` does, once the program is about to write what it tries: a write
+// beyond it fails as on a full disk.
+void LimitFileSize() {
+  if (SizeLimit() == 0) return;
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit size = {SizeLimit(), SizeLimit()};
+  setrlimit(RLIMIT_FSIZE, &size);
 }
 
 std::string Rest(int argc, char** argv, int from) {
@@ -78,6 +99,55 @@ int Shell() {
   return 0;
 }
 
+// Prints a line, waits (at most 20 s) until a DOS file exists, then prints another: output that
+// another process can look at while it is being written.
+int WaitFor(const std::string& dosPath) {
+  std::printf("first\n");
+  std::fflush(stdout);
+  for (int i = 0; i < 2000 && !dos::FileExists(dosPath); ++i) usleep(10000);
+  std::printf("second\n");
+  return 0;
+}
+
+// Writes a file anew in blocks until a write fails (a full disk), says with what, and then
+// closes it (CLOSE), ends with it open (END) or chains with it open (CHAIN).
+int Fill(const std::string& dosPath, const std::string& then) {
+  const std::string block(4096, 'n');
+  LimitFileSize();
+  if (dos::Open(1, dosPath, dos::kModeOutput) != 0) return 90;
+  int failed = 0;
+  for (int i = 0; i < 64 && failed == 0; ++i) failed = dos::WriteText(1, block);
+  std::printf("write %d\n", failed);
+  std::fflush(stdout);
+  if (then == "CLOSE") return std::printf("close %d\n", dos::Close(1)) < 0;
+  if (then == "CHAIN") return exec::Chain("C:\\TB\\PROBE.EXE OPENED 1", "fill"), 91;
+  return 0;
+}
+
+// After a chain: whether the caller's file number came over open.
+int Opened(int fileNumber) {
+  std::string handOver;
+  exec::TakeHandOver(handOver);
+  return std::printf("open %d\n", dos::IsOpen(fileNumber) ? 1 : 0) < 0;
+}
+
+// Makes a record-manager file again, with its own layout (as a clone is made): the create's
+// status.
+int Create(const std::string& dosPath) {
+  std::string block(btr::kPositionBlockSize, ' '), layout(288, '\0'), key = dosPath + " ";
+  uint16_t length = 0;
+  std::string none;
+  if (btr::Call(btr::kOpOpen, block, none, length, key, btr::kModeNormal) != 0) return 90;
+  std::string statKey(64, ' ');
+  length = static_cast<uint16_t>(layout.size());
+  if (btr::Call(btr::kOpStat, block, layout, length, statKey, 0) != 0) return 91;
+  btr::Call(btr::kOpClose, block, none, length, statKey, 0);
+  key = dosPath + " ";
+  LimitFileSize();
+  int status = btr::Call(btr::kOpCreate, block, layout.data(), length, length, key, 0);
+  return std::printf("create %d\n", status) < 0;
+}
+
 void AppendHook() {
   Append("C:\\HOOK.TXT", "hook");
 }
@@ -87,12 +157,23 @@ void AppendHook() {
 int main(int argc, char** argv) {
   dos::RequireDriveMap("tbprobe");
   std::string self = argv[0];
+  if (argc > 3 && std::string(argv[1]) == "LIMIT") {
+    SizeLimit() = std::strtoull(argv[2], nullptr, 10);
+    argv += 2;
+    argc -= 2;
+  }
   std::string mode = argc > 1 ? argv[1] : "";
   if (self.ends_with("KVSYMENU.EXE")) return Shell();
   if (mode == "EXIT") return std::atoi(argv[2]);
   if (mode == "ECHO") return std::printf("%s\n", Rest(argc, argv, 2).c_str()) < 0;
   if (mode == "TAIL") return std::printf("[%s]\n", exec::CommandTail(argc, argv).c_str()) < 0;
   if (mode == "MARK") return Append("C:\\TB\\COUNT.TXT", "mark"), 0;
+  if (mode == "WAITFOR") return WaitFor(argc > 2 ? argv[2] : "");
+  if (mode == "FILL" && argc > 3) return Fill(argv[2], argv[3]);
+  if (mode == "OPENED" && argc > 2) return Opened(std::atoi(argv[2]));
+  if (mode == "CREATE" && argc > 2) return Create(argv[2]);
+  if (mode == "FLOOD") return std::fwrite(std::string(200000, 'f').data(), 1, 200000, stdout), 0;
+  if (mode == "COMMAND") return LimitFileSize(), exec::RunCommandInterpreter(Rest(argc, argv, 2));
   if (mode == "CWD") {
     std::string d;
     dos::CurrentDirectory('D', d);

@@ -1,8 +1,9 @@
 // The recovery utility run as a process on a drive tree with key scripts: undamaged and damaged
 // entity files copied through clones, the mandatory records recreated, the error limit, files in
-// use elsewhere or missing, the choice screen and its drive check, the totals of an entity left
-// by an abnormal end, and the utility reached from the menu shell both as a menu option and as the
-// recovery after an abnormal end, also after an import that was killed part way.
+// use elsewhere or missing, a copy back refused, the choice screen and its drive check, the
+// totals of an entity left by an abnormal end, and the utility reached from the menu shell both
+// as a menu option and as the recovery after an abnormal end, also after an import that was
+// killed part way.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -358,6 +359,31 @@ TEST_F(RecoveryTest, FilesInUseOrMissingAreSkippedAndTheOthersStillRecovered) {
   ResetRecordManager();
   EXPECT_EQ(Records(kEntityFile), entity);
   EXPECT_EQ(Records(kMapFile), map);
+}
+
+// A workstation that has the map open to read lets the recovery read it too, but not copy its
+// clone back: the exception screen says so (86), the map stays as it was and so does the clone,
+// as the recovery's steps leave it when the copy back fails. The next run, once the map is free,
+// makes the clone again over the one left, recovers the map and leaves no clone.
+TEST_F(RecoveryTest, ACopyBackRefusedLeavesTheFileAndItsCloneForTheNextRun) {
+  MakeKeyedFile(kMapFile, kMapRecordLength, 3);
+  std::vector<std::string> map = Records(kMapFile);
+  const std::string clone = std::string(kDataDir) + "K$ACME01.MAP";
+  int16_t slot = 0, length = 0;
+  std::string none, key = kMapFile + " ";
+  ASSERT_EQ(BtrieveFar(btr::kOpOpen, slot, none, length, key, btr::kModeReadOnly), 0);
+  tree.setKeys(Choose(false, true, false) + "\n");
+  tbtest::RunResult run = tree.run("KVULRECV", {}, "C:\\TB", 120);
+  EXPECT_EQ(run.exitCode, 124) << run.err;
+  tbtest::Screen screen;
+  EXPECT_TRUE(screen.contains("Error copying New Map (86) " + clone)) << screen.dump();
+  EXPECT_TRUE(tree.exists(clone));
+  ResetRecordManager();
+  EXPECT_EQ(Records(kMapFile), map);
+  run = Recover(Choose(false, true, false));
+  EXPECT_EQ(run.exitCode, 0) << run.err << tbutil::ScreenText();
+  EXPECT_EQ(Records(kMapFile), map);
+  EXPECT_FALSE(tree.exists(clone));
 }
 
 TEST_F(RecoveryTest, AMapAndAnEmptyAltSetAreCopiedInTheEntityDataDirectory) {

@@ -8,11 +8,16 @@ namespace tbbench {
 namespace {
 
 constexpr auto kGroupLife = std::chrono::milliseconds(50);
+// The record manager checkpoints the log once it holds 4 MiB, whatever the page size.
+constexpr int kLogCheckpointBytes = 4 << 20;
 
-const char kSchema[] =
-    "CREATE TABLE records(pos INTEGER PRIMARY KEY, data BLOB NOT NULL, k0, k1);"
-    "CREATE UNIQUE INDEX records_k0 ON records(k0);"
-    "CREATE INDEX records_k1 ON records(k1);";
+int PageSize(sqlite3* db) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &statement, nullptr);
+  int size = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+  sqlite3_finalize(statement);
+  return size > 0 ? size : 4096;
+}
 
 }  // namespace
 
@@ -22,21 +27,21 @@ void RemoveWithSideFiles(const std::string& path) {
   }
 }
 
-RawStore RawStore::Create(const std::string& path, bool accelerated) {
-  return RawStore(path, accelerated, false, kSchema);
-}
-
 RawStore RawStore::Open(const std::string& path, bool accelerated, bool readOnly) {
-  return RawStore(path, accelerated, readOnly, "");
+  return RawStore(path, accelerated, readOnly);
 }
 
-RawStore::RawStore(const std::string& path, bool accelerated, bool readOnly, const char* schema)
+RawStore::RawStore(const std::string& path, bool accelerated, bool readOnly)
     : accelerated_(accelerated) {
-  sqlite3_open_v2(path.c_str(), &db_,
-                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // As the record manager sets SQLite up: no allocation statistics.
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
+  sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   sqlite3_exec(db_, readOnly ? "PRAGMA query_only=1" : "PRAGMA journal_mode=WAL", nullptr, nullptr,
                nullptr);
-  sqlite3_exec(db_, schema, nullptr, nullptr, nullptr);
+  std::string checkpoint =
+      "PRAGMA wal_autocheckpoint=" + std::to_string(kLogCheckpointBytes / PageSize(db_));
+  sqlite3_exec(db_, checkpoint.c_str(), nullptr, nullptr, nullptr);
   sqlite3_exec(db_, accelerated ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", nullptr,
                nullptr, nullptr);
   Prepare(&select_, "SELECT pos, data FROM records WHERE k1 = ?1 ORDER BY pos LIMIT 1");

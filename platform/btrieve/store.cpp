@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "platform/btrieve/btrieve.h"
 
@@ -36,6 +38,26 @@ const char* JournalPragma(Journal journal) {
   return journal == Journal::kRollback ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL";
 }
 
+// The pages SQLite gives a new file: every commit writes whole pages to the log (the data page and
+// each index page the write touched), so small records get small pages, as long as a page still
+// holds four records and eight of the longest key. The create layout's own page size is the
+// record manager's, kept as data.
+constexpr int kStoragePageSizes[] = {1024, 2048, 4096};
+
+int StoragePageSize(const Layout& layout) {
+  std::size_t longestKey = 0;
+  for (const KeyDef& key : layout.keys) longestKey = std::max<std::size_t>(longestKey, key.length);
+  for (int size : kStoragePageSizes) {
+    auto room = static_cast<std::size_t>(size);
+    if (layout.recordLength * 4u <= room && longestKey * 8 <= room) return size;
+  }
+  return kStoragePageSizes[std::size(kStoragePageSizes) - 1];
+}
+
+// The write-ahead log is checkpointed once it holds this much, whatever the file's page size (what
+// SQLite's default of 1,000 pages gives a file of 4 KiB pages).
+constexpr int kLogCheckpointBytes = 4 << 20;
+
 uint32_t BigEndian32(const unsigned char* bytes) {
   return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
          bytes[3];
@@ -54,6 +76,13 @@ std::string ImmutableUri(const std::string& path) {
     }
   }
   return uri + "?immutable=1";
+}
+
+// SQLite's allocation statistics take a lock at every allocation, and nothing here reads them.
+// Set once, before the process's first connection.
+void ConfigureSqlite() {
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
 }
 
 void Bind(sqlite3_stmt* statement, int index, const KeyValue& value) {
@@ -122,10 +151,12 @@ Store::~Store() {
 }
 
 int Store::Create(const std::string& path, const Layout& layout, Journal journal) {
+  ConfigureSqlite();
   sqlite3* db = nullptr;
   int code = sqlite3_open_v2(
       path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  std::string sql = std::string(JournalPragma(journal)) +
+  std::string sql = "PRAGMA page_size=" + std::to_string(StoragePageSize(layout)) + "; " +
+                    JournalPragma(journal) +
                     "; BEGIN; PRAGMA application_id=" + std::to_string(kApplicationId) +
                     "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
                     "; CREATE TABLE layout(spec BLOB NOT NULL);"
@@ -156,6 +187,7 @@ int Store::Create(const std::string& path, const Layout& layout, Journal journal
 
 int Store::Open(const std::string& path, const OpenOptions& options) {
   Close();
+  ConfigureSqlite();
   int flags = SQLITE_OPEN_NOMUTEX;
   std::string name = path;
   if (options.immutable) {
@@ -178,6 +210,7 @@ int Store::Open(const std::string& path, const OpenOptions& options) {
   // Every process on a file must keep the same journal, so a read-only connection sets it too
   // (before it is made to only read).
   if (status == kOk && !options.immutable) status = Exec(JournalPragma(options.journal));
+  if (status == kOk && !options.immutable) status = BoundLog();
   onlyReads_ = options.readOnly && !options.immutable;
   if (status == kOk && onlyReads_) status = Exec("PRAGMA query_only=1");
   if (status == kOk && options.check) status = CheckWhole();
@@ -191,6 +224,16 @@ int Store::AllowWrites() {
   if (status == kOk) status = Exec("PRAGMA query_only=0");
   if (status == kOk) onlyReads_ = false;
   return status;
+}
+
+int Store::BoundLog() {
+  int64_t pageSize = 0;
+  sqlite3_stmt* statement = Prepare("PRAGMA page_size");
+  int status = Scalar(statement, pageSize);
+  sqlite3_finalize(statement);
+  if (status != kOk || pageSize <= 0) return status;
+  return Exec(
+      ("PRAGMA wal_autocheckpoint=" + std::to_string(kLogCheckpointBytes / pageSize)).c_str());
 }
 
 int Store::LoadLayout() {

@@ -128,6 +128,8 @@ class Store {
   int Run(sqlite3_stmt* statement);
   int Exec(const char* sql);
   int LoadLayout();
+  // Sets the log's checkpoint by the file's page size, so that the log stays as small.
+  int BoundLog();
   int CheckWhole();
   int SeekOnce(int key, Seek how, const KeyValue* value, int64_t position, RowView& row);
 

@@ -350,6 +350,62 @@ std::string ReadVersion(File& file) {
   return "";
 }
 
+// A process killed at once after a normal-mode operation returned loses nothing of it: every
+// insert, update and delete that returned is on the file, for another process to see.
+TEST_P(RecordManagerProcesses, AKillRightAfterANormalOperationLosesNothing) {
+  enum Operation { kInsert, kUpdate, kDelete };
+  for (Operation operation : {kInsert, kUpdate, kDelete}) {
+    for (int done : {1, 7, 30}) {
+      SCOPED_TRACE("operation " + std::to_string(operation) + ", killed after " +
+                   std::to_string(done));
+      std::string path =
+          place / ("K" + std::to_string(operation) + "N" + std::to_string(done) + ".MST");
+      MakeCounterFile(path, 0);
+      // The child reports each operation that returned 0, then waits to be told to go on.
+      Child writer([&](Child& self) {
+        File file;
+        if (file.Open(path) != 0) return 1;
+        for (int i = 0; i < kRecords; ++i) {
+          int status = 0;
+          if (operation == kInsert) {
+            status = file.Insert(CounterRecord(kRecords + i, 1));
+          } else {
+            Reply read = file.Get(btr::kOpGetEqual, CounterRecord(i, 0).substr(4, 17), 1, 116);
+            if (read.status != 0) return 2;
+            std::string record = CounterRecord(i, 1);
+            record.replace(0, 4, read.data.substr(0, 4));
+            status = operation == kUpdate ? file.Update(record) : file.Simple(btr::kOpDelete);
+          }
+          if (status != 0) return 3;
+          self.Signal();
+          if (!self.Await()) return 4;
+        }
+        return 5;
+      });
+      for (int i = 0; i < done; ++i) {
+        ASSERT_TRUE(writer.Await());
+        if (i + 1 < done) writer.Signal();
+      }
+      kill(writer.pid(), SIGKILL);  // while it waits, right after its last operation
+      EXPECT_EQ(writer.Wait(), 128 + SIGKILL);
+
+      File check;
+      ASSERT_EQ(check.Open(path, btr::kModeReadOnly), 0);
+      int count = 0, changed = 0;
+      for (Reply r = check.Step(btr::kOpStepFirst, 200); r.status == 0;
+           r = check.Step(btr::kOpStepNext, 200), ++count) {
+        ASSERT_TRUE(Whole(r.data)) << "record " << count;
+        if (GetU32(r.data, 21) == 1) ++changed;
+      }
+      EXPECT_EQ(count, operation == kInsert   ? kRecords + done
+                       : operation == kDelete ? kRecords - done
+                                              : kRecords);
+      EXPECT_EQ(changed, operation == kDelete ? 0 : done);
+      ASSERT_EQ(check.Close(), 0);
+    }
+  }
+}
+
 TEST_P(RecordManagerProcesses, TheJournalFollowsTheDrive) {
   std::string path = place / "JOURNAL.BTV";
   MakeFixture(path);

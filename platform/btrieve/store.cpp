@@ -274,6 +274,7 @@ void Store::Close() {
   slots_.clear();
   updates_.clear();
   active_ = nullptr;
+  ForgetHighest();
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -359,18 +360,56 @@ int Store::Run(sqlite3_stmt* statement) {
 int Store::Begin() {
   ReleaseRow();
   sqlite3_stmt* statement = Cached(kBeginSlot, [] { return std::string("BEGIN IMMEDIATE"); });
-  return statement ? Run(statement) : kIoError;
+  int status = statement ? Run(statement) : kIoError;
+  // The file as the transaction sees it: changed by another connection since this one last
+  // wrote, its highest keys are read again.
+  if (status != kOk) return status;
+  uint32_t version = DataVersion();
+  if (version != keptVersion_) {
+    ForgetHighest();
+    keptVersion_ = version;
+  }
+  return kOk;
 }
 
 int Store::Commit() {
   ReleaseRow();
   sqlite3_stmt* statement = Cached(kCommitSlot, [] { return std::string("COMMIT"); });
-  return statement ? Run(statement) : kIoError;
+  int status = statement ? Run(statement) : kIoError;
+  if (status == kOk) {
+    keptVersion_ = DataVersion();  // this connection's own commit
+  } else {
+    ForgetHighest();
+  }
+  return status;
 }
 
 void Store::Rollback() {
   ReleaseRow();
+  ForgetHighest();
   if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+uint32_t Store::DataVersion() {
+  unsigned int version = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+    return ~keptVersion_;  // unknown: never the kept one
+  return version;
+}
+
+void Store::ForgetHighest() {
+  highest_.clear();
+}
+
+void Store::KeepHighest(const std::vector<KeyValue>& keys) {
+  for (std::size_t k = 0; k < highest_.size() && k < keys.size(); ++k) {
+    if (!highest_[k]) continue;
+    if (keys[k].isInteger) {
+      highest_[k] = std::max(*highest_[k], keys[k].integer);
+    } else {
+      highest_[k].reset();
+    }
+  }
 }
 
 bool Store::inTransaction() const {
@@ -470,9 +509,20 @@ int Store::Scalar(sqlite3_stmt* statement, int64_t& value) {
 
 int Store::MaxKey(int key, int64_t& value) {
   ReleaseRow();
-  return Scalar(Cached(kGeneralSlots + key * kSlotsPerKey + kMaxKeySlot,
-                       [key] { return "SELECT max(" + Column(key) + ") FROM records"; }),
-                value);
+  auto index = static_cast<std::size_t>(key);
+  bool keep = inTransaction() && layout_.keys[index].integerColumn;
+  if (keep && index < highest_.size() && highest_[index]) {
+    value = *highest_[index];
+    return kOk;
+  }
+  int status = Scalar(Cached(kGeneralSlots + key * kSlotsPerKey + kMaxKeySlot,
+                             [key] { return "SELECT max(" + Column(key) + ") FROM records"; }),
+                      value);
+  if (status == kOk && keep) {
+    if (highest_.size() <= index) highest_.resize(index + 1);
+    highest_[index] = value;
+  }
+  return status;
 }
 
 int Store::Count(int64_t& count) {
@@ -512,7 +562,12 @@ int Store::Insert(const char* data, std::size_t length, const std::vector<KeyVal
   sqlite3_bind_blob(statement, 1, data, static_cast<int>(length), SQLITE_STATIC);
   for (std::size_t k = 0; k < keys.size(); ++k) Bind(statement, static_cast<int>(k + 2), keys[k]);
   int status = Run(statement);
-  if (status == kOk) position = sqlite3_last_insert_rowid(db_);
+  if (status == kOk) {
+    position = sqlite3_last_insert_rowid(db_);
+    KeepHighest(keys);
+  } else {
+    ForgetHighest();  // a failed statement may have ended the transaction
+  }
   return status;
 }
 
@@ -536,6 +591,8 @@ int Store::Update(int64_t position, const char* data, std::size_t length,
     if (changedKeys & (1u << k)) Bind(statement, static_cast<int>(k + 3), keys[k]);
   }
   int status = Run(statement);
+  for (std::size_t k = 0; k < highest_.size(); ++k)
+    if (status != kOk || (changedKeys & (1u << k))) highest_[k].reset();
   if (status == kOk && sqlite3_changes(db_) == 0) return kInvalidPositioning;
   return status;
 }
@@ -547,6 +604,7 @@ int Store::Delete(int64_t position) {
   if (!statement) return kIoError;
   sqlite3_bind_int64(statement, 1, position);
   int status = Run(statement);
+  ForgetHighest();  // the record may have held a highest key
   if (status == kOk && sqlite3_changes(db_) == 0) return kInvalidPositioning;
   return status;
 }

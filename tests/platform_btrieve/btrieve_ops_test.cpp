@@ -239,6 +239,42 @@ TEST_F(RecordManagerTest, AutoIncrementAssignsOnZeroAndKeepsAGivenValue) {
   EXPECT_EQ(file_.Insert(given), btr::kDuplicateKey);
 }
 
+// The next value is always one past the highest on file, as the file stands: after the highest
+// record goes, its value comes back; a lower one given or changed leaves it; a failed insert
+// takes none.
+TEST_F(RecordManagerTest, AutoIncrementFollowsTheHighestValueOnFile) {
+  auto insertedId = [this](const std::string& record) {
+    Reply reply = file_.Do(btr::kOpInsert, record, Key1(""), 0);
+    return reply.status == 0 ? GetU32(reply.data, 0) : 1000u + reply.status;
+  };
+  for (int mode : {btr::kModeNormal, btr::kModeAccelerated}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    ASSERT_EQ(file_.Close(), 0);
+    ASSERT_EQ(File::Create(path_, FixtureSpec(), 0), 0);
+    ASSERT_EQ(file_.Open(path_, mode), 0);
+    EXPECT_EQ(insertedId(Record("AA", 1, "a1")), 1u);
+    EXPECT_EQ(insertedId(Record("BB", 2, "b1")), 2u);
+    EXPECT_EQ(insertedId(Record("CC", 3, "c1")), 3u);
+    // The highest goes: its value is the next one again.
+    ASSERT_EQ(file_.Get(btr::kOpGetEqual, Key1("CC"), 1).status, 0);
+    ASSERT_EQ(file_.Simple(btr::kOpDelete), 0);
+    EXPECT_EQ(insertedId(Record("DD", 4, "d1")), 3u);
+    // A duplicate of key 2 fails and takes no value.
+    EXPECT_EQ(insertedId(Record("EE", 4, "e1")), 1000u + btr::kDuplicateKey);
+    EXPECT_EQ(insertedId(Record("EE", 5, "e1")), 4u);
+    // A given value above the highest raises it.
+    std::string given = Record("FF", 6, "f1");
+    given.replace(0, 4, U32(40));
+    EXPECT_EQ(insertedId(given), 40u);
+    EXPECT_EQ(insertedId(Record("GG", 7, "g1")), 41u);
+    // Updates that leave key 0 as it is change nothing.
+    Reply read = file_.Get(btr::kOpGetEqual, Key1("GG"), 1, kLength);
+    ASSERT_EQ(read.status, 0);
+    ASSERT_EQ(file_.Update(read.data.substr(0, 23) + "g2" + read.data.substr(25)), 0);
+    EXPECT_EQ(insertedId(Record("HH", 8, "h1")), 42u);
+  }
+}
+
 TEST_F(RecordManagerTest, UpdateAndDeleteFollowTheKeyRules) {
   Reply b2 = file_.Get(btr::kOpGetEqual, Key2(7), 2, kLength);
   ASSERT_EQ(TagOf(b2), "b2");

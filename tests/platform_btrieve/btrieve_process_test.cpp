@@ -406,6 +406,61 @@ TEST_P(RecordManagerProcesses, AKillRightAfterANormalOperationLosesNothing) {
   }
 }
 
+// Processes that insert in turn into one file, each with a 0 autoincrement key, never get the
+// same value: each insert gets one past the highest on file, whatever the other process added
+// or removed since its own last insert.
+TEST_P(RecordManagerProcesses, AutoIncrementValuesFollowOtherProcessesInserts) {
+  for (int mode : {btr::kModeNormal, btr::kModeAccelerated}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    std::string path = place / ("AUTO" + std::to_string(-mode) + ".MST");
+    ASSERT_EQ(File::Create(path, KeyedDataSpec(116)), 0);
+    auto insert = [](File& file, int n) {
+      Reply reply = file.Do(btr::kOpInsert, CounterRecord(n, 0), std::string(64, ' '), 1);
+      return reply.status == 0 ? static_cast<int>(GetU32(reply.data, 0)) : -reply.status;
+    };
+    // The child inserts when told (token 'i') or deletes the highest record ('d'), and answers
+    // with the value it got ('0' + value) or 'x'.
+    Child other([&](Child& self) {
+      File file;
+      if (file.Open(path, mode) != 0) return 1;
+      char token = 0;
+      for (int n = 500; self.Await(&token) && token != 'q'; ++n) {
+        if (token == 'i') {
+          int value = insert(file, n);
+          self.Signal(value > 0 ? static_cast<char>('0' + value) : 'x');
+        } else {
+          Reply last = file.Get(btr::kOpGetLast, std::string(4, ' '), 0, 116);
+          bool deleted = last.status == 0 && file.Simple(btr::kOpDelete) == 0;
+          self.Signal(deleted ? static_cast<char>('0' + GetU32(last.data, 0)) : 'x');
+        }
+      }
+      return 0;
+    });
+    // What this process grouped is committed before it asks, as before a program waits.
+    auto ask = [&other](char token) {
+      btr::CommitPending();
+      other.Signal(token);
+      char answer = 0;
+      return other.Await(&answer) && answer != 'x' ? answer - '0' : -1;
+    };
+    File file;
+    ASSERT_EQ(file.Open(path, mode), 0);
+    EXPECT_EQ(insert(file, 0), 1);
+    EXPECT_EQ(insert(file, 1), 2);
+    EXPECT_EQ(ask('i'), 3);
+    EXPECT_EQ(insert(file, 2), 4);
+    EXPECT_EQ(ask('i'), 5);
+    EXPECT_EQ(ask('i'), 6);
+    EXPECT_EQ(insert(file, 3), 7);
+    EXPECT_EQ(ask('d'), 7);  // the other process takes the highest away
+    EXPECT_EQ(insert(file, 4), 7);
+    EXPECT_EQ(ask('i'), 8);
+    other.Signal('q');
+    EXPECT_EQ(other.Wait(), 0);
+    ASSERT_EQ(file.Close(), 0);
+  }
+}
+
 TEST_P(RecordManagerProcesses, TheJournalFollowsTheDrive) {
   std::string path = place / "JOURNAL.BTV";
   MakeFixture(path);

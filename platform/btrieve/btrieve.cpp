@@ -87,11 +87,23 @@ int CursorKey(Handle& handle, int keyNumber, KeyValue& value) {
   return status == kEndOfFile ? kInvalidPositioning : status;
 }
 
-// Takes the record lock a read asked for; then the record is read again, as it is now. The read
-// is ended first: waiting for the lock while reading would keep the holder from committing the
-// change it is about to make where the file keeps a rollback journal.
-int LockAndReread(Handle& handle, const Request& request, RowView& row) {
+// Takes the record lock a read asked for, and says whether the record read is still the record as
+// it is now. It is when this block held the lock before the read, or took it at once inside the
+// process's own write transaction on the file (an accelerated group, open since before the read):
+// no other process can have changed the file meanwhile.
+bool LockedAsRead(Handle& handle, int64_t position) {
+  if (handle.lockedRecord == position) return true;
+  return handle.db->store.inTransaction() && TryLockRecord(handle, position);
+}
+
+// Takes the record lock a read asked for; then the record is read again, as it is now, unless it
+// already is (current). A read that may wait for the lock is ended first: waiting for the lock
+// while reading would keep the holder from committing the change it is about to make where the
+// file keeps a rollback journal.
+int LockAndReread(Handle& handle, const Request& request, RowView& row, bool& current) {
   int64_t position = row.position;
+  current = LockedAsRead(handle, position);
+  if (current) return kOk;
   handle.db->store.ReleaseRow();
   if (!LockRecord(handle, position, request.lockBias == kLockWaitBias)) return kRecordLocked;
   int status = handle.db->store.ReadAt(position, row);
@@ -163,9 +175,10 @@ int GetByKey(Handle& handle, const Request& request, Buffer& buffer, std::string
     if (status == kEndOfFile && how == Seek::kEqual) status = kKeyNotFound;
     if (status == kOk && request.lockBias) {
       int64_t found = row.position;
-      status = LockAndReread(handle, request, row);
+      bool current = false;
+      status = LockAndReread(handle, request, row, current);
       // The record may have moved away while we waited for it: seek again under the lock.
-      if (status == kOk) status = store.SeekKey(keyNumber, how, given, from, row);
+      if (status == kOk && !current) status = store.SeekKey(keyNumber, how, given, from, row);
       if (status == kOk && row.position != found) continue;
       if (status == kEndOfFile && how == Seek::kEqual) status = kKeyNotFound;
     }
@@ -226,7 +239,8 @@ int StepPhysical(Handle& handle, const Request& request, Buffer& buffer) {
   int status = handle.db->store.StepTo(how, cursor.position, row);
   if (status == kEndOfFile) return status;
   if (status != kOk && status != kFileLocked) return StepOverDamage(handle, how);
-  if (status == kOk && request.lockBias) status = LockAndReread(handle, request, row);
+  bool current = false;
+  if (status == kOk && request.lockBias) status = LockAndReread(handle, request, row, current);
   if (status != kOk) return status;
   cursor.position = row.position;
   if (!WholeRecord(LayoutOf(handle), row)) return kIoError;
@@ -250,7 +264,8 @@ int GetDirect(Handle& handle, const Request& request, Buffer& buffer, std::strin
   int64_t position = static_cast<uint32_t>(ReadSigned(buffer.bytes, 4));
   RowView row;
   int status = handle.db->store.ReadAt(position, row);
-  if (status == kOk && request.lockBias) status = LockAndReread(handle, request, row);
+  bool current = false;
+  if (status == kOk && request.lockBias) status = LockAndReread(handle, request, row, current);
   if (status == kEndOfFile) status = kInvalidRecordAddress;
   if (status != kOk) return status;
   return ArriveByKey(handle, row, keyNumber, false, buffer, keyBuffer);

@@ -575,27 +575,41 @@ int CommitGroups() {
   return result;
 }
 
-bool LockedByOtherHandle(const Handle& handle, int64_t position) {
+namespace {
+
+// Another position block of this process on the same file locks the record.
+bool HeldByOtherBlock(const Handle& handle, int64_t position) {
   for (const Slot& slot : S().slots) {
     const Handle* other = slot.handle.get();
     if (other && other != &handle && other->db == handle.db && other->lockedRecord == position) {
       return true;
     }
   }
-  return handle.db->locks.RecordLockedElsewhere(position);
+  return false;
+}
+
+}  // namespace
+
+bool LockedByOtherHandle(const Handle& handle, int64_t position) {
+  if (handle.lockedRecord == position) return false;  // ours: nobody else can hold it
+  return HeldByOtherBlock(handle, position) || handle.db->locks.RecordLockedElsewhere(position);
+}
+
+bool TryLockRecord(Handle& handle, int64_t position) {
+  if (handle.lockedRecord == position) return true;
+  UnlockRecord(handle);
+  if (HeldByOtherBlock(handle, position) || !handle.db->locks.LockRecord(position, false))
+    return false;
+  handle.lockedRecord = position;
+  return true;
 }
 
 bool LockRecord(Handle& handle, int64_t position, bool wait) {
-  if (handle.lockedRecord == position) return true;
-  UnlockRecord(handle);
-  for (const Slot& slot : S().slots) {
-    const Handle* other = slot.handle.get();
-    if (other && other != &handle && other->db == handle.db && other->lockedRecord == position) {
-      return false;  // another block of this process: waiting would wait for ourselves
-    }
-  }
-  if (wait) CommitGroups();  // nobody may wait for our groups while we wait
-  if (!handle.db->locks.LockRecord(position, wait)) return false;
+  if (TryLockRecord(handle, position)) return true;
+  // Held by another block of this process, waiting would wait for ourselves.
+  if (!wait || HeldByOtherBlock(handle, position)) return false;
+  CommitGroups();  // nobody may wait for our groups while we wait
+  if (!handle.db->locks.LockRecord(position, true)) return false;
   handle.lockedRecord = position;
   return true;
 }

@@ -99,8 +99,10 @@ int EndWrite(Handle& handle, int status);
 int CommitGroups();      // every accelerated group of the process
 void CommitDueGroups();  // those 50 ms old: at every call, so a busy process keeps the deadline
 
-// Single-record locks of a handle.
+// Single-record locks of a handle. A lock is tried without waiting first; one that must wait
+// commits the process's groups before it waits.
 bool LockedByOtherHandle(const Handle& handle, int64_t position);
+bool TryLockRecord(Handle& handle, int64_t position);
 bool LockRecord(Handle& handle, int64_t position, bool wait);
 void UnlockRecord(Handle& handle);
 

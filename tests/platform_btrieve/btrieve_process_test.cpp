@@ -461,6 +461,70 @@ TEST_P(RecordManagerProcesses, AutoIncrementValuesFollowOtherProcessesInserts) {
   }
 }
 
+// A wait for a record lock held elsewhere commits the process's accelerated groups first: the
+// holder, which goes on to write the grouped file before it lets the record go, does not wait
+// for a group whose owner waits for it.
+TEST_P(RecordManagerProcesses, AWaitForARecordLockCommitsTheWaitersGroupsFirst) {
+  std::string grouped = place / "GROUPED.BTV", locked = place / "LOCKED.BTV";
+  MakeFixture(grouped);
+  MakeFixture(locked);
+  Child holder([&](Child& self) {
+    File records, other;
+    if (records.Open(locked) != 0 || other.Open(grouped) != 0) return 1;
+    if (GetStatus(records, btr::kOpGetEqual + btr::kLockNoWaitBias, "BB  ") != 0) return 2;
+    self.Signal();  // holds b1
+    self.Await();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the waiter waits by now
+    auto start = Clock::now();
+    int status = other.Insert("H1  h1  ", 0);
+    if (Clock::now() - start > std::chrono::seconds(2)) return 3;
+    GetStatus(records, btr::kOpGetFirst, "    ");  // lets b1 go
+    return status == 0 ? 0 : 10 + status;
+  });
+  File group, records;
+  ASSERT_EQ(group.Open(grouped, btr::kModeAccelerated), 0);
+  ASSERT_EQ(records.Open(locked, btr::kModeAccelerated), 0);
+  ASSERT_TRUE(holder.Await());
+  ASSERT_EQ(group.Insert("G1  g1  ", 0), 0);  // a group is open
+  holder.Signal();
+  EXPECT_EQ(GetStatus(records, btr::kOpGetEqual + btr::kLockWaitBias, "BB  "), 0);
+  EXPECT_EQ(holder.Wait(), 0);
+  EXPECT_EQ(GetStatus(group, btr::kOpGetEqual, "H1  "), 0);
+}
+
+// A locked read inside the process's own accelerated group gives the record as it is and holds
+// it against every other process.
+TEST_P(RecordManagerProcesses, ALockedReadInsideAGroupHoldsTheRecordItGives) {
+  std::string path = place / "INGROUP.BTV";
+  MakeFixture(path);
+  Child other([&](Child& self) {
+    File file;
+    if (file.Open(path) != 0) return 1;
+    if (GetStatus(file, btr::kOpGetEqual, "CC  ") != 0) return 2;
+    if (file.Update("CC  c2  ", 0) != 0) return 3;
+    self.Signal();  // c1 is c2 now
+    self.Await();
+    int locked = GetStatus(file, btr::kOpGetEqual + btr::kLockNoWaitBias, "CC  ");
+    int updated = file.Update("CC  c3  ", 0);
+    self.Signal();
+    self.Await();
+    return locked == btr::kRecordLocked && updated != 0 ? 0 : 4;
+  });
+  File file;
+  ASSERT_EQ(file.Open(path, btr::kModeAccelerated), 0);
+  ASSERT_TRUE(other.Await());
+  ASSERT_EQ(file.Insert("N1  n1  ", 0), 0);  // the group is open
+  Reply reply = file.Get(btr::kOpGetEqual + btr::kLockWaitBias, "CC  ", 0, 8);
+  EXPECT_EQ(reply.status, 0);
+  EXPECT_EQ(reply.data, "CC  c2  ");
+  other.Signal();
+  ASSERT_TRUE(other.Await());
+  EXPECT_EQ(file.Update("CC  c4  ", 0), 0);  // the record is still ours to change
+  other.Signal();
+  EXPECT_EQ(other.Wait(), 0);
+  EXPECT_EQ(file.Get(btr::kOpGetEqual, "CC  ", 0, 8).data, "CC  c4  ");
+}
+
 TEST_P(RecordManagerProcesses, TheJournalFollowsTheDrive) {
   std::string path = place / "JOURNAL.BTV";
   MakeFixture(path);

@@ -77,6 +77,8 @@ struct State {
   uint32_t nextSerial = 1;
   std::vector<Slot> slots;
   std::vector<std::shared_ptr<Database>> databases;
+  // When the oldest open group is due (never later: a group committed sooner leaves it early).
+  TimePoint nextDue = TimePoint::max();
   NameMode nameMode = NameMode::kDos;
   bool hookRegistered = false;
 };
@@ -122,6 +124,7 @@ void AfterForkChild() {
   state.slots.clear();
   state.databases.clear();
   state.timerRunning = false;
+  state.nextDue = TimePoint::max();
   state.timer = new Timer;  // the parent's timer thread may hold the old one's lock
   state.instance = NewInstance();
   state.mutex.unlock();
@@ -139,7 +142,9 @@ int CommitGroup(Database& db) {
 // Commits the groups that are 50 ms old, and tells the timer when the next one is due.
 void CommitDue() {
   State& state = S();
+  if (state.nextDue == TimePoint::max()) return;  // no group open
   TimePoint now = std::chrono::steady_clock::now();
+  if (now < state.nextDue) return;
   TimePoint next = TimePoint::max();
   for (auto& db : state.databases) {
     if (!db->groupOpen) continue;
@@ -151,6 +156,7 @@ void CommitDue() {
       next = std::min(next, due);
     }
   }
+  state.nextDue = next;
   std::lock_guard<std::mutex> guard(state.timer->mutex);
   state.timer->deadline = next;
 }
@@ -179,6 +185,7 @@ void TimerLoop(Timer* timer) {
 // A group has just begun: the timer learns its deadline.
 void ArmTimer(TimePoint due) {
   State& state = S();
+  state.nextDue = std::min(state.nextDue, due);
   if (!state.timerRunning) {
     state.timerRunning = true;
     std::thread(TimerLoop, state.timer).detach();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "importer/ExceptionsListing.h"
 
@@ -27,20 +28,47 @@ bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+std::string_view TrimmedRight(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+std::string_view TrimmedLeft(std::string_view text) {
+  std::size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
 // A leading and a trailing double quote go, found past the blanks that pad a fixed field (a
 // quoted text left-aligned in its columns keeps no stray closing quote).
-std::string ApplyQuoteFlag(std::string text) {
+std::string_view WithoutFieldQuotes(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
-  if (first != std::string::npos && text[first] == '"') text = TrimLeft(text.substr(first + 1));
+  if (first != std::string_view::npos && text[first] == '"')
+    text = TrimmedLeft(text.substr(first + 1));
   std::size_t last = text.find_last_not_of(' ');
-  if (last != std::string::npos && text[last] == '"') text.erase(last);
+  if (last != std::string_view::npos && text[last] == '"') text = text.substr(0, last);
   return text;
 }
 
-std::string ApplyTrimFlags(const RecordFile& file, std::string text) {
-  if (file.rightTrim) text = TrimRight(text);
-  if (file.leftTrim) text = TrimLeft(text);
+// A comma-delimited field, trimmed, loses its enclosing quotes, or a leading one alone.
+std::string_view WithoutCommaQuotes(std::string_view text) {
+  text = TrimmedLeft(TrimmedRight(text));
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    return text.substr(1, text.size() - 2);
+  if (!text.empty() && text.front() == '"') text.remove_prefix(1);
   return text;
+}
+
+std::string_view WithTrimFlags(const RecordFile& file, std::string_view text) {
+  if (file.rightTrim) text = TrimmedRight(text);
+  if (file.leftTrim) text = TrimmedLeft(text);
+  return text;
+}
+
+// The text a field reader gives: into out and the file's field buffer.
+std::string& GiveField(RecordFile& file, std::string& out, std::string_view text) {
+  out.assign(text);
+  file.field = out;
+  return out;
 }
 
 int PlacesOf(const RecordFile& file, int places) {
@@ -240,13 +268,15 @@ std::string& GetRecordField(RecordFile& file, std::string& out, int width, int o
   if (end < 0) end = file.recordLength;
   end = std::min(end, static_cast<int>(from.size()));
   if (offset < 0) offset = gLastGetEnd;
-  out.clear();
-  for (int i = offset; i < offset + width && i < end && from[i] != '\0'; ++i) out += from[i];
   gLastGetEnd = offset + width;
-  if (file.quoteFlag) out = ApplyQuoteFlag(out);
-  out = ApplyTrimFlags(file, out);
-  file.field = out;
-  return out;
+  std::string_view text;
+  if (offset >= 0 && offset < end && width > 0) {
+    text = std::string_view(from).substr(static_cast<std::size_t>(offset),
+                                         static_cast<std::size_t>(std::min(width, end - offset)));
+    text = text.substr(0, text.find('\0'));
+  }
+  if (file.quoteFlag) text = WithoutFieldQuotes(text);
+  return GiveField(file, out, WithTrimFlags(file, text));
 }
 
 void PutRecordField(RecordFile& file, const std::string& text, int width, int offset,
@@ -267,28 +297,23 @@ std::string& GetCommaField(RecordFile& file, std::string& out, int n, char separ
   const std::string& from = source ? *source : file.record;
   if (end < 0) end = file.recordLength;
   end = std::min(end, static_cast<int>(from.size()));
-  out.clear();
-  int number = 1;
+  // Field n runs from the separator before it to the one after it, quotes and all.
+  int number = 1, start = n == 1 ? 0 : -1, stop = 0;
   bool quoted = false;
-  for (int i = 0; i < end && from[i] != '\0'; ++i) {
-    char c = from[i];
+  for (; stop < end && from[stop] != '\0'; ++stop) {
+    char c = from[stop];
     if (c == '"') quoted = !quoted;
     if (c == separator && !quoted) {
       if (++number > n) break;
-      continue;
+      if (number == n) start = stop + 1;
     }
-    if (number == n) out += c;
   }
-  if (file.quoteFlag) {
-    out = Trim(out);
-    if (out.size() >= 2 && out.front() == '"' && out.back() == '"')
-      out = out.substr(1, out.size() - 2);
-    else if (!out.empty() && out.front() == '"')
-      out.erase(0, 1);
-  }
-  out = ApplyTrimFlags(file, out);
-  file.field = out;
-  return out;
+  std::string_view text;
+  if (start >= 0 && start < stop)
+    text = std::string_view(from).substr(static_cast<std::size_t>(start),
+                                         static_cast<std::size_t>(stop - start));
+  if (file.quoteFlag) text = WithoutCommaQuotes(text);
+  return GiveField(file, out, WithTrimFlags(file, text));
 }
 
 std::string FormatReportLine(int width, const std::string& left, const std::string& centre,

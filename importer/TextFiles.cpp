@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "importer/ExceptionsListing.h"
 #include "importer/FieldText.h"
@@ -15,8 +16,9 @@ constexpr std::size_t kReadAhead = 4096;
 constexpr char kCtrlZ = '\x1A';
 constexpr char kFormFeed = '\f';
 
-// The byte at a position: 1, 0 at the end of the file, -1 on a read error.
-int RawByte(TextInput& in, long pos, char& c) {
+// The bytes read ahead from a position on (read when the position is not in the buffer): 1 some,
+// 0 at the end of the file, -1 on a read error.
+int BytesAhead(TextInput& in, long pos, std::string_view& ahead) {
   long end = in.bufferStart + static_cast<long>(in.readBuffer.size());
   if (pos < in.bufferStart || pos >= end) {
     in.readBuffer.assign(kReadAhead, '\0');
@@ -29,8 +31,32 @@ int RawByte(TextInput& in, long pos, char& c) {
     in.bufferStart = pos;
     if (got == 0) return 0;
   }
-  c = in.readBuffer[static_cast<std::size_t>(pos - in.bufferStart)];
+  ahead = std::string_view(in.readBuffer).substr(static_cast<std::size_t>(pos - in.bufferStart));
   return 1;
+}
+
+// The byte at a position: 1, 0 at the end of the file, -1 on a read error.
+int RawByte(TextInput& in, long pos, char& c) {
+  std::string_view ahead;
+  int got = BytesAhead(in, pos, ahead);
+  if (got == 1) c = ahead.front();
+  return got;
+}
+
+// A byte that a line takes as it stands: not CR, LF, Ctrl-Z or the delimiter.
+bool PlainByte(const TextInput& in, char c) {
+  return c != '\r' && c != '\n' && c != kCtrlZ && c != in.delimiter;
+}
+
+// Takes the plain bytes read ahead into text, up to limit characters in all.
+void TakePlainBytes(TextInput& in, std::string& text, std::size_t limit) {
+  std::string_view ahead;
+  if (text.size() >= limit || BytesAhead(in, in.position, ahead) != 1) return;
+  std::size_t room = std::min(ahead.size(), limit - text.size());
+  std::size_t count = 0;
+  while (count < room && PlainByte(in, ahead[count])) ++count;
+  text.append(ahead.data(), count);
+  in.position += static_cast<long>(count);
 }
 
 // The next character as a DOS text-mode stream gives it (CR LF as LF, Ctrl-Z the end), without
@@ -72,6 +98,8 @@ int ReadPiece(TextInput& in, std::string& text) {
           ? std::string::npos
           : static_cast<std::size_t>(std::max(0, in.recordLength - (in.delimiter == 0 ? 1 : 2)));
   while (text.size() < limit) {
+    TakePlainBytes(in, text, limit);
+    if (text.size() >= limit) break;
     int got = PeekChar(in, c, width);
     if (got <= 0) return got;
     if (in.delimiter == 0) {

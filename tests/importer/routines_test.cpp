@@ -184,6 +184,25 @@ TEST_F(TextFilesTest, LinesAreReadAsTheClientFileHoldsThem) {
   EXPECT_EQ(ReadLine(input), 1);
 }
 
+// The file is read ahead 4 KiB at a time: a CR LF split by the read-ahead is one line end, a
+// whole line longer than the read-ahead comes whole, and the rest reads as before.
+TEST_F(TextFilesTest, LinesAcrossTheReadAheadComeAsTheFileHoldsThem) {
+  const std::string first(4095, 'a'), second(9000, 'b');
+  tree.writeFile("C:\\LONG.TXT",
+                 first + "\r\n" + second + "\r\nc\rd\r\n\r\ne\fz\r\nlast\x1A" + "after");
+  TextInput input("C:\\LONG.TXT", "", kReportNothing);
+  ASSERT_EQ(input.status, 0);
+  input.wholeLines = true;
+  const std::vector<std::pair<std::string, long>> expected = {
+      {first, 1}, {second, 2}, {"c\rd", 3}, {"e", 5}, {"last", 6}};
+  for (const auto& [line, number] : expected) {
+    ASSERT_EQ(ReadLine(input), 0);
+    EXPECT_EQ(input.line, line);
+    EXPECT_EQ(input.lineNumber, number);
+  }
+  EXPECT_EQ(ReadLine(input), 1);
+}
+
 TEST_F(TextFilesTest, WholeLineReadsKeepEveryByte) {
   std::string record("\x04 \0X", 4);
   tree.writeFile("C:\\OPTIONS.OPT", record + std::string(81, 'o'));

@@ -96,17 +96,26 @@ bool LockedAsRead(Handle& handle, int64_t position) {
   return handle.db->store.inTransaction() && TryLockRecord(handle, position);
 }
 
-// Takes the record lock a read asked for; then the record is read again, as it is now, unless it
-// already is (current). A read that may wait for the lock is ended first: waiting for the lock
-// while reading would keep the holder from committing the change it is about to make where the
-// file keeps a rollback journal.
-int LockAndReread(Handle& handle, const Request& request, RowView& row, bool& current) {
+// Takes the record lock a read asked for: 0 (current says whether the record read is still the
+// record as it is now) or 84. A lock that may wait ends the read first: waiting for the lock while
+// reading would keep the holder from committing the change it is about to make where the file
+// keeps a rollback journal.
+int LockFound(Handle& handle, const Request& request, RowView& row, bool& current) {
   int64_t position = row.position;
   current = LockedAsRead(handle, position);
   if (current) return kOk;
   handle.db->store.ReleaseRow();
-  if (!LockRecord(handle, position, request.lockBias == kLockWaitBias)) return kRecordLocked;
-  int status = handle.db->store.ReadAt(position, row);
+  return LockRecord(handle, position, request.lockBias == kLockWaitBias) ? kOk : kRecordLocked;
+}
+
+// Takes the record lock a read asked for; then the record is read again, as it is now, unless it
+// already is.
+int LockAndReread(Handle& handle, const Request& request, RowView& row) {
+  int64_t position = row.position;
+  bool current = false;
+  int status = LockFound(handle, request, row, current);
+  if (status != kOk || current) return status;
+  status = handle.db->store.ReadAt(position, row);
   if (status != kOk) UnlockRecord(handle);
   return status;
 }
@@ -176,10 +185,17 @@ int GetByKey(Handle& handle, const Request& request, Buffer& buffer, std::string
     if (status == kOk && request.lockBias) {
       int64_t found = row.position;
       bool current = false;
-      status = LockAndReread(handle, request, row, current);
-      // The record may have moved away while we waited for it: seek again under the lock.
-      if (status == kOk && !current) status = store.SeekKey(keyNumber, how, given, from, row);
-      if (status == kOk && row.position != found) continue;
+      status = LockFound(handle, request, row, current);
+      // The record may have changed or moved away meanwhile: seek again under the lock. When
+      // another record answers now, the one found is let go, or sought again while it is there.
+      if (status == kOk && !current) {
+        status = store.SeekKey(keyNumber, how, given, from, row);
+        if (status == kOk && row.position != found) {
+          status = store.ReadAt(found, row);
+          if (status == kOk) continue;
+          UnlockRecord(handle);
+        }
+      }
       if (status == kEndOfFile && how == Seek::kEqual) status = kKeyNotFound;
     }
     if (status != kOk) {
@@ -239,8 +255,7 @@ int StepPhysical(Handle& handle, const Request& request, Buffer& buffer) {
   int status = handle.db->store.StepTo(how, cursor.position, row);
   if (status == kEndOfFile) return status;
   if (status != kOk && status != kFileLocked) return StepOverDamage(handle, how);
-  bool current = false;
-  if (status == kOk && request.lockBias) status = LockAndReread(handle, request, row, current);
+  if (status == kOk && request.lockBias) status = LockAndReread(handle, request, row);
   if (status != kOk) return status;
   cursor.position = row.position;
   if (!WholeRecord(LayoutOf(handle), row)) return kIoError;
@@ -264,8 +279,7 @@ int GetDirect(Handle& handle, const Request& request, Buffer& buffer, std::strin
   int64_t position = static_cast<uint32_t>(ReadSigned(buffer.bytes, 4));
   RowView row;
   int status = handle.db->store.ReadAt(position, row);
-  bool current = false;
-  if (status == kOk && request.lockBias) status = LockAndReread(handle, request, row, current);
+  if (status == kOk && request.lockBias) status = LockAndReread(handle, request, row);
   if (status == kEndOfFile) status = kInvalidRecordAddress;
   if (status != kOk) return status;
   return ArriveByKey(handle, row, keyNumber, false, buffer, keyBuffer);

@@ -201,6 +201,47 @@ TEST_P(RecordManagerProcesses, AWaitingLockGetsTheRecordWhenTheHolderMovesOn) {
   EXPECT_EQ(holder.Wait(), 0);
 }
 
+// A get-equal that waits for the first record of its key answers as the file stands once the
+// holder lets it go: the record as changed, the next one of the key when the first moved to
+// another key, or not found when the first went.
+TEST_P(RecordManagerProcesses, AWaitingGetEqualAnswersAsTheHolderLeftTheRecord) {
+  struct Case {
+    const char* name;
+    int op;
+    const char* record;  // the holder's update
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"changed", btr::kOpUpdate, "BB  b1x ", "BB  b1x "},
+      {"moved to another key", btr::kOpUpdate, "ZZ  b1  ", "BB  b2  "},
+      {"deleted", btr::kOpDelete, "", "#4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = place / "FOLLOW.BTV";
+    std::filesystem::remove(place.host("FOLLOW.BTV"));
+    MakeFixture(path);
+    Child holder([&](Child& self) {
+      File file;
+      if (file.Open(path) != 0) return 1;
+      if (GetStatus(file, btr::kOpGetEqual + btr::kLockWaitBias, "BB  ") != 0) return 2;
+      self.Signal();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      int status = c.op == btr::kOpDelete ? file.Simple(btr::kOpDelete) : file.Update(c.record, 0);
+      self.Await();
+      return status;
+    });
+    File file;
+    ASSERT_EQ(file.Open(path), 0);
+    ASSERT_TRUE(holder.Await());
+    Reply reply = file.Get(btr::kOpGetEqual + btr::kLockWaitBias, "BB  ", 0, 8);
+    EXPECT_EQ(reply.status == 0 ? reply.data : "#" + std::to_string(reply.status), c.expected);
+    holder.Signal();
+    EXPECT_EQ(holder.Wait(), 0);
+    ASSERT_EQ(file.Close(), 0);
+  }
+}
+
 TEST_P(RecordManagerProcesses, AcceleratedGroupsAreCommittedByTheTimerAndOthersWaitForThem) {
   std::string path = place / "ACCEL.BTV";
   MakeFixture(path);

@@ -24,6 +24,7 @@ namespace {
 
 constexpr auto kGroupLife = std::chrono::milliseconds(50);
 constexpr int kBusyGiveUpMs = 5000;  // then 85: a transaction elsewhere that long is stuck
+constexpr auto kWaiterLookInterval = std::chrono::milliseconds(1);
 
 // ---- Position block layout --------------------------------------------------------------------
 constexpr char kMagic[4] = {'T', 'b', 'R', 'm'};
@@ -197,8 +198,13 @@ void ArmTimer(TimePoint due) {
   }
 }
 
-// Before starting a transaction: let processes that already wait for this file go first.
+// Before starting a transaction: let processes that already wait for this file go first. A
+// process that writes without a pause looks at most once a millisecond, so a waiter, which tries
+// again every millisecond, is let in at its next try or the one after.
 void YieldToWaiters(Database& db) {
+  TimePoint now = std::chrono::steady_clock::now();
+  if (now < db.nextWaiterLook) return;
+  db.nextWaiterLook = now + kWaiterLookInterval;
   for (int i = 0; i < 200 && db.locks.OthersWaiting(); ++i) usleep(1000);
 }
 

@@ -50,6 +50,7 @@ struct Database {
   int accelerated = 0;
   bool groupOpen = false;  // an accelerated group's transaction is open
   std::chrono::steady_clock::time_point groupStart;
+  std::chrono::steady_clock::time_point nextWaiterLook;  // when to look for waiters again
   int deferredStatus = 0;  // a group commit that failed, answered by the next operation
 };
 

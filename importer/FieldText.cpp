@@ -109,9 +109,9 @@ bool TakeFirst(std::string& text, const char* marker) {
 
 // Sign markers of an amount: brackets, "-", CR, DR, DB; true when negative.
 bool TakeSign(std::string& text) {
-  const std::string openers = "(<[", closers = ")>]";
-  if (text.size() >= 2 && openers.find(text.front()) != std::string::npos &&
-      closers.find(text.back()) != std::string::npos) {
+  constexpr std::string_view openers = "(<[", closers = ")>]";
+  if (text.size() >= 2 && openers.find(text.front()) != std::string_view::npos &&
+      closers.find(text.back()) != std::string_view::npos) {
     text = TrimLeft(text.substr(1, text.size() - 2));
     return true;
   }
@@ -179,7 +179,8 @@ std::string CheckChoice(std::string& text, int maxLength, const std::string& val
 constexpr int kMaxUnitsPlaces = kFormatPlaces;
 constexpr double kMaxUnits = 4503599627370496.0;  // 2^52
 constexpr int kMaxUnitsWidth = 8;                 // unpacked: 15 digits, exact in a double
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 bool ExactUnits(double amount, int places, int64_t& units) {
   if (places < 0 || places > kMaxUnitsPlaces) return false;
@@ -228,6 +229,32 @@ bool UnpackUnits(const std::string& packed, int width, int places, double& value
   int point = places > 0 && places < 2 * width - 1 ? places : 0;
   value = static_cast<double>(units) / kPowersOfTen[point];
   if ((static_cast<unsigned char>(packed.back()) & 0xF) == 0xD) value = -value;
+  return true;
+}
+
+// A plain decimal ([+-] digits [. digits], at most 15 digits in all): the quotient of two exact
+// doubles, which is the double nearest to the decimal, as strtod gives it.
+bool PlainDecimal(std::string_view text, double& value) {
+  constexpr int kMaxDigits = 15;
+  std::size_t at = 0;
+  bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
+  int64_t units = 0;
+  int digits = 0, places = 0;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    char c = text[at];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!IsDigit(c) || ++digits > kMaxDigits) return false;
+    units = units * 10 + (c - '0');
+    if (point) ++places;
+  }
+  if (digits == 0) return false;
+  value = static_cast<double>(units) / kPowersOfTen[places];
+  if (negative) value = -value;
   return true;
 }
 
@@ -346,7 +373,7 @@ std::string FormatReportLine(int width, const std::string& left, const std::stri
 // ---- Numbers ------------------------------------------------------------------------------------
 
 double RoundTo(const RecordFile& file, double amount, int places) {
-  double scale = std::pow(10.0, PlacesOf(file, places));
+  double scale = kPowersOfTen[PlacesOf(file, places)];
   double scaled = amount * scale;
   // A hair towards the half keeps decimal halves (2.675) from falling short in binary.
   double nudged = scaled + (scaled >= 0 ? 1e-7 : -1e-7);
@@ -444,6 +471,8 @@ double GetPackedField(RecordFile& file, int width, int offset, int places,
 }
 
 double TextNumber(const std::string& text) {
+  double value = 0;
+  if (PlainDecimal(TrimmedLeft(TrimmedRight(text)), value)) return value;
   return std::strtod(Trim(text).c_str(), nullptr);
 }
 
@@ -453,7 +482,6 @@ int ValidateField(RecordFile&, std::string& text, const std::string& type, int m
                   const std::string& validList, bool upperCase) {
   char kind =
       type.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
-  std::string length = std::to_string(maxLength);
   bool tooLong = static_cast<int>(text.size()) > maxLength;
   switch (kind) {
     case 'K':
@@ -466,8 +494,8 @@ int ValidateField(RecordFile&, std::string& text, const std::string& type, int m
     case 'S':
       if (upperCase) text = UpperCase(text);
       if (tooLong) {
-        int written =
-            FieldMessage(text + " TRUNCATED: Exceeds Maximum Field Length of " + length, 0);
+        int written = FieldMessage(
+            text + " TRUNCATED: Exceeds Maximum Field Length of " + std::to_string(maxLength), 0);
         if (written != 0) return written;
       }
       break;

@@ -319,28 +319,41 @@ void PutRecordField(RecordFile& file, const std::string& text, int width, int of
   gLastPutEnd = offset + width;
 }
 
+void SplitCommaFields(const std::string& line, int end, char separator, CommaFields& fields) {
+  end = std::min(end, static_cast<int>(line.size()));
+  fields.clear();
+  const char* bytes = line.data();
+  int start = 0, stop = 0;
+  bool quoted = false;
+  for (; stop < end; ++stop) {
+    char c = bytes[stop];
+    if (c == '\0') break;
+    if (c == '"') quoted = !quoted;
+    if (c != separator || quoted) continue;
+    fields.emplace_back(start, stop);
+    start = stop + 1;
+  }
+  fields.emplace_back(start, stop);
+}
+
+std::string& CommaFieldOf(RecordFile& file, std::string& out, const std::string& line,
+                          const CommaFields& fields, int n) {
+  std::string_view text;
+  if (n >= 1 && n <= static_cast<int>(fields.size())) {
+    auto [start, stop] = fields[static_cast<std::size_t>(n - 1)];
+    text = std::string_view(line).substr(static_cast<std::size_t>(start),
+                                         static_cast<std::size_t>(stop - start));
+  }
+  if (file.quoteFlag) text = WithoutCommaQuotes(text);
+  return GiveField(file, out, WithTrimFlags(file, text));
+}
+
 std::string& GetCommaField(RecordFile& file, std::string& out, int n, char separator,
                            const std::string* source, int end) {
   const std::string& from = source ? *source : file.record;
-  if (end < 0) end = file.recordLength;
-  end = std::min(end, static_cast<int>(from.size()));
-  // Field n runs from the separator before it to the one after it, quotes and all.
-  int number = 1, start = n == 1 ? 0 : -1, stop = 0;
-  bool quoted = false;
-  for (; stop < end && from[stop] != '\0'; ++stop) {
-    char c = from[stop];
-    if (c == '"') quoted = !quoted;
-    if (c == separator && !quoted) {
-      if (++number > n) break;
-      if (number == n) start = stop + 1;
-    }
-  }
-  std::string_view text;
-  if (start >= 0 && start < stop)
-    text = std::string_view(from).substr(static_cast<std::size_t>(start),
-                                         static_cast<std::size_t>(stop - start));
-  if (file.quoteFlag) text = WithoutCommaQuotes(text);
-  return GiveField(file, out, WithTrimFlags(file, text));
+  CommaFields fields;
+  SplitCommaFields(from, end < 0 ? file.recordLength : end, separator, fields);
+  return CommaFieldOf(file, out, from, fields, n);
 }
 
 std::string FormatReportLine(int width, const std::string& left, const std::string& centre,

@@ -55,7 +55,7 @@ int CheckLineFields(ImportRun& run, std::vector<LineField>& fields) {
         ValidateImportField(*run.master, text, RuleCell(run, i, kTypeColumn),
                             RuleCell(run, i, kValidListColumn), target, run.upperCase, run.mapFlag);
     if (valid != 0) return valid;
-    fields.push_back({i, target, run.dcMark, run.yearIndex, text});
+    fields.push_back({i, target, run.dcMark, run.yearIndex, std::move(text)});
   }
   return run.kind == 'C' ? CheckAdjustingLine(run, fields) : 0;
 }

@@ -3,12 +3,13 @@
 // state of one run, and the per-line steps (reading a line, which rules apply, a field's text).
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "importer/EntityFiles.h"
+#include "importer/FieldText.h"
 #include "importer/TextFiles.h"
 #include "importer/TextWindow.h"
 
@@ -18,7 +19,7 @@ class DirectSourceFile;
 
 // Codes (accounts, translate keys, references) and the line of the client file that imported each
 // in this run.
-using ImportedLines = std::map<std::string, long>;
+using ImportedLines = std::unordered_map<std::string, long>;
 
 // The options record as the engine uses it (the whole options file).
 class ImportOptions : public TextInput {
@@ -84,6 +85,10 @@ class ImportRun : public TextInput {
   int ruleCount = 0;
   bool applies[kMaxRules] = {};
   int start[kMaxRules] = {}, end[kMaxRules] = {};
+  // Each rule's target field, D/C mark and year (0 current, 1 prior, -1 none), as its row says.
+  int ruleTarget[kMaxRules] = {};
+  char ruleDcMark[kMaxRules] = {};
+  int ruleYear[kMaxRules] = {};
   int currentYearImported = 0, priorYearImported = 0;
   int currentAltFlag = 0, priorAltFlag = 0;
   int target = 0;      // the current rule's target field
@@ -95,6 +100,12 @@ class ImportRun : public TextInput {
   bool mapFlag = false;
   bool upperCase = false;
   ImportedLines importedLines;  // accounts (kind B) or translate keys (kind D) of this run
+  // The comma-delimited fields of the line splitLine (the current line, once split).
+  std::string splitLine;
+  CommaFields lineFields;
+  // The rule table's cells of the kind's rules as read (by rule and column), read once.
+  std::vector<std::string> ruleCells;
+  std::vector<bool> ruleCellsRead;
 };
 
 // A field of the current line that passed its check, with what its rule says about it.
@@ -130,4 +141,4 @@ int ListRepeatedCode(const std::string& prefix, const std::string& what, const s
 // Whether rule i must give a field for the line to be imported.
 bool RequiredRule(const ImportRun& run, int rule);
 // The rule table cell of rule i.
-std::string RuleCell(ImportRun& run, int rule, int column);
+const std::string& RuleCell(ImportRun& run, int rule, int column);

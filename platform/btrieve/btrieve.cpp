@@ -167,7 +167,7 @@ int GetByKey(Handle& handle, const Request& request, Buffer& buffer, std::string
   const KeyDef& key = LayoutOf(handle).keys[keyNumber];
   if (keyBuffer.size() < key.length) return kKeyBufferTooShort;
   Seek how = SeekFor(request.op);
-  KeyValue value;
+  KeyValue& value = handle.scratch.key;
   const KeyValue* given = nullptr;
   int64_t from = handle.cursor.position;
   if (how == Seek::kNext || how == Seek::kPrevious) {
@@ -334,11 +334,11 @@ void StandOn(Handle& handle, int64_t position, int keyNumber, const std::vector<
 int Insert(Handle& handle, Buffer& buffer, std::string& keyBuffer, int keyNumber) {
   const Layout& layout = LayoutOf(handle);
   if (!layout.keys.empty() && !ValidKey(handle, keyNumber)) return kInvalidKeyNumber;
-  std::string record;
+  std::string& record = handle.scratch.record;
   if (int status = RecordFromBuffer(layout, buffer, record)) return status;
   if (int status = BeginWrite(handle)) return status;
   int status = AssignAutoIncrement(handle, record);
-  std::vector<KeyValue> values;
+  std::vector<KeyValue>& values = handle.scratch.values;
   KeyValues(layout, record.data(), values);
   int64_t position = 0;
   if (status == kOk)
@@ -374,7 +374,7 @@ int UpdateInside(Handle& handle, const std::string& record, std::vector<KeyValue
   if (status != kOk) return status;
   if (!WholeRecord(layout, old)) return kIoError;
   if (LockedByOtherHandle(handle, position)) return kRecordLocked;
-  std::vector<KeyValue> before;
+  std::vector<KeyValue>& before = handle.scratch.before;
   KeyValues(layout, old.data, before);
   KeyValues(layout, record.data(), values);
   uint32_t changed = 0;
@@ -386,10 +386,10 @@ int Update(Handle& handle, Buffer& buffer, std::string& keyBuffer, int keyNumber
   const Layout& layout = LayoutOf(handle);
   if (!handle.cursor.hasCurrent) return kInvalidPositioning;
   if (!layout.keys.empty() && !ValidKey(handle, keyNumber)) return kInvalidKeyNumber;
-  std::string record;
+  std::string& record = handle.scratch.record;
   if (int status = RecordFromBuffer(layout, buffer, record)) return status;
   if (int status = BeginWrite(handle)) return status;
-  std::vector<KeyValue> values;
+  std::vector<KeyValue>& values = handle.scratch.values;
   int status = EndWrite(handle, UpdateInside(handle, record, values));
   if (status != kOk) return status;
   int key = layout.keys.empty() ? -1 : keyNumber;

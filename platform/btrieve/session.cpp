@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -39,19 +40,34 @@ constexpr std::size_t kFlagsAt = 32;      // 1 byte: 1 has a current record
 constexpr std::size_t kNameAt = 36;
 constexpr std::size_t kNameRoom = kPositionBlockSize - kNameAt;
 
-void PutU64(std::string& block, std::size_t at, uint64_t value) {
-  for (int i = 0; i < 8; ++i) block[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+// Little-endian integers of the block.
+template <typename Integer>
+void PutLittle(std::string& block, std::size_t at, Integer value) {
+  for (std::size_t i = 0; i < sizeof value; ++i)
+    block[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
-uint64_t GetU64(const std::string& block, std::size_t at) {
-  uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(block[at + i]);
+template <typename Integer>
+Integer GetLittle(const std::string& block, std::size_t at) {
+  Integer value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, block.data() + at, sizeof value);
+  } else {
+    for (std::size_t i = sizeof value; i-- > 0;)
+      value = static_cast<Integer>(value << 8) | static_cast<unsigned char>(block[at + i]);
+  }
   return value;
 }
+void PutU64(std::string& block, std::size_t at, uint64_t value) {
+  PutLittle(block, at, value);
+}
+uint64_t GetU64(const std::string& block, std::size_t at) {
+  return GetLittle<uint64_t>(block, at);
+}
 void PutU32(std::string& block, std::size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) block[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  PutLittle(block, at, value);
 }
 uint32_t GetU32(const std::string& block, std::size_t at) {
-  return static_cast<uint32_t>(GetU64(block, at) & 0xFFFFFFFFu);
+  return GetLittle<uint32_t>(block, at);
 }
 
 // ---- Process state ----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/btrieve/btrieve.h"
 #include "platform/btrieve/layout.h"
@@ -63,6 +64,13 @@ struct Cursor {
   bool hasCurrent = false;  // a record that update, delete and get position may use
 };
 
+// Room an operation on a handle works in, kept from one call to the next rather than made anew.
+struct Scratch {
+  std::string record;
+  std::vector<KeyValue> values, before;
+  KeyValue key;
+};
+
 // One open position block.
 struct Handle {
   std::shared_ptr<Database> db;
@@ -71,6 +79,7 @@ struct Handle {
   ResolvedName name;
   Cursor cursor;
   int64_t lockedRecord = 0;  // physical position of the record this block locks; 0 none
+  Scratch scratch;
 };
 
 // Everything below is called with the manager's lock held (SessionLock).

@@ -65,8 +65,13 @@ long DecodeUtf8(std::string_view text, std::size_t at, std::size_t& length) {
 
 bool ValidUtf8(std::string_view bytes) {
   std::size_t length = 0;
-  for (std::size_t at = 0; at < bytes.size(); at += length)
-    if (DecodeUtf8(bytes, at, length) < 0) return false;
+  for (std::size_t at = 0; at < bytes.size(); at += length) {
+    if (static_cast<uint8_t>(bytes[at]) < 0x80) {
+      length = 1;  // ASCII, the most of most files
+    } else if (DecodeUtf8(bytes, at, length) < 0) {
+      return false;
+    }
+  }
   return true;
 }
 

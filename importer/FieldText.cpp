@@ -125,6 +125,7 @@ std::string CheckAmount(std::string& text, int maxLength) {
   TakeEdge(text, '$');
   TakeEdge(text, '+');
   std::string kept;
+  kept.reserve(text.size() + 1);
   bool edited = true;
   for (char c : text) {
     if (IsDigit(c) || c == '.') {
@@ -139,7 +140,8 @@ std::string CheckAmount(std::string& text, int maxLength) {
   if (point != std::string::npos && kept.size() - point - 1 > 2)
     return NotImported(edited ? kept : text, "Contains too many decimal places");
   if (!edited) return NotImported(text, "Does not pass edit");
-  text = negative ? "-" + kept : kept;
+  if (negative) kept.insert(kept.begin(), '-');
+  text = std::move(kept);
   if (static_cast<int>(text.size()) < maxLength)
     text.insert(0, static_cast<std::size_t>(maxLength) - text.size(), ' ');
   return "";
@@ -322,12 +324,17 @@ void PutRecordField(RecordFile& file, const std::string& text, int width, int of
 void SplitCommaFields(const std::string& line, int end, char separator, CommaFields& fields) {
   end = std::min(end, static_cast<int>(line.size()));
   fields.clear();
-  const char* bytes = line.data();
+  // The bytes that end a run of ordinary ones: the end of the text, a quote, the separator.
+  bool special[256] = {};
+  special[0] = special[static_cast<unsigned char>('"')] = true;
+  special[static_cast<unsigned char>(separator)] = true;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   int start = 0, stop = 0;
   bool quoted = false;
   for (; stop < end; ++stop) {
-    char c = bytes[stop];
-    if (c == '\0') break;
+    while (stop < end && !special[bytes[stop]]) ++stop;
+    if (stop == end || bytes[stop] == '\0') break;
+    char c = static_cast<char>(bytes[stop]);
     if (c == '"') quoted = !quoted;
     if (c != separator || quoted) continue;
     fields.emplace_back(start, stop);
@@ -501,11 +508,11 @@ int ValidateField(RecordFile&, std::string& text, const std::string& type, int m
     case 'T':
     case 'U':
     case 'V':
-      text = UpperCase(text);
+      text = UpperCase(std::move(text));
       if (tooLong) return FieldMessage(ExceedsLengthMessage(text, maxLength), 1);
       break;
     case 'S':
-      if (upperCase) text = UpperCase(text);
+      if (upperCase) text = UpperCase(std::move(text));
       if (tooLong) {
         int written = FieldMessage(
             text + " TRUNCATED: Exceeds Maximum Field Length of " + std::to_string(maxLength), 0);

@@ -79,7 +79,8 @@ int ApplyLineFields(ImportRun& run, std::vector<LineField>& fields) {
 // The fields of one line are all checked before any of them is applied, so that a line that is
 // not imported leaves nothing of itself in the entity. 0 or -1 as ApplyLineFields.
 int RunLineRules(ImportRun& run) {
-  std::vector<LineField> fields;
+  std::vector<LineField>& fields = run.fields;
+  fields.clear();
   int checked = CheckLineFields(run, fields);
   if (checked != 0) return checked == -1 ? -1 : 0;
   if (NoteCodesPastTheirColumns(run, fields) != 0) return -1;

@@ -62,6 +62,15 @@ class ImportRules : public TextTable {
 // Rows a kind's section of the rule table has.
 int RuleRowsOfKind(char kind);
 
+// A field of the current line that passed its check, with what its rule says about it.
+struct LineField {
+  int rule;
+  int target;
+  char dcMark;
+  int yearIndex;
+  std::string text;
+};
+
 // The client file and the state of one import run.
 class ImportRun : public TextInput {
  public:
@@ -99,22 +108,14 @@ class ImportRun : public TextInput {
   double currentDebits = 0, currentCredits = 0, priorDebits = 0, priorCredits = 0;
   bool mapFlag = false;
   bool upperCase = false;
-  ImportedLines importedLines;  // accounts (kind B) or translate keys (kind D) of this run
+  ImportedLines importedLines;    // accounts (kind B) or translate keys (kind D) of this run
+  std::vector<LineField> fields;  // the current line's fields that passed their checks
   // The comma-delimited fields of the line splitLine (the current line, once split).
   std::string splitLine;
   CommaFields lineFields;
   // The rule table's cells of the kind's rules as read (by rule and column), read once.
   std::vector<std::string> ruleCells;
   std::vector<bool> ruleCellsRead;
-};
-
-// A field of the current line that passed its check, with what its rule says about it.
-struct LineField {
-  int rule;
-  int target;
-  char dcMark;
-  int yearIndex;
-  std::string text;
 };
 
 // The options name a YKC map: translate keys go through the map of system control field 20.

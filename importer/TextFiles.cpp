@@ -181,8 +181,10 @@ int OpenTextInput(TextInput& input, const std::string& fileName, const std::stri
   return input.status;
 }
 
-int ReadLine(TextInput& input) {
-  SetLine(input, "");
+namespace {
+
+// The next line into the input's line: 0, or 1 and -1 as ReadLine, the line left as it was.
+int TakeLine(TextInput& input) {
   if (input.endNoted) return 1;
   if (input.fileNo == 0) return -1;
   for (;;) {
@@ -203,6 +205,14 @@ int ReadLine(TextInput& input) {
     SetLine(input, con::ToCp437(text, input.codePage));
     return 0;
   }
+}
+
+}  // namespace
+
+int ReadLine(TextInput& input) {
+  int got = TakeLine(input);
+  if (got != 0) SetLine(input, "");
+  return got;
 }
 
 void SeekTextInput(TextInput& input, long bytePosition) {

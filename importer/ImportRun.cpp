@@ -350,9 +350,13 @@ int NoteCodesPastTheirColumns(ImportRun& run, const std::vector<LineField>& fiel
 }
 
 long EarlierLine(const ImportedLines& imported, const std::string& code, long currentLine) {
-  auto earlier = imported.find(code);
-  if (earlier == imported.end() || earlier->second == currentLine) return 0;
-  return earlier->second;
+  return EarlierLine(imported, imported.find(code), currentLine);
+}
+
+long EarlierLine(const ImportedLines& imported, ImportedLines::const_iterator entry,
+                 long currentLine) {
+  if (entry == imported.end() || entry->second == currentLine) return 0;
+  return entry->second;
 }
 
 int ListRepeatedCode(const std::string& prefix, const std::string& what, const std::string& code,

@@ -134,6 +134,9 @@ int NextImportLine(ImportRun& run);
 int NoteCodesPastTheirColumns(ImportRun& run, const std::vector<LineField>& fields);
 // The line before the current one that imported the code in this run; 0 none.
 long EarlierLine(const ImportedLines& imported, const std::string& code, long currentLine);
+// The same for a code already looked up (entry: where it is, or the end).
+long EarlierLine(const ImportedLines& imported, ImportedLines::const_iterator entry,
+                 long currentLine);
 // A line whose code an earlier line imported: the tagged entry prefix + what + code + " also on
 // line " + the earlier line + suffix. 0, or -1 when it could not be written and the user
 // cancelled.

@@ -121,8 +121,17 @@ TextCodePage ClientFileCodePage(const std::string& dosName) {
 }
 
 std::string ToCp437(std::string_view text, TextCodePage codePage) {
-  if (codePage == TextCodePage::kCp437 || PlainAscii(text)) return std::string(text);
   std::string out;
+  ToCp437(text, codePage, out);
+  return out;
+}
+
+void ToCp437(std::string_view text, TextCodePage codePage, std::string& out) {
+  if (codePage == TextCodePage::kCp437 || PlainAscii(text)) {
+    out.assign(text);
+    return;
+  }
+  out.clear();
   out.reserve(text.size());
   std::size_t length = 1;
   for (std::size_t at = 0; at < text.size(); at += length) {
@@ -136,7 +145,6 @@ std::string ToCp437(std::string_view text, TextCodePage codePage) {
     if (ch == kByteOrderMark) continue;
     out += ch < 0 ? kNoCharacter : Cp437Character(static_cast<char32_t>(ch));
   }
-  return out;
 }
 
 }  // namespace con

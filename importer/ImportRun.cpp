@@ -309,14 +309,16 @@ std::string ExtractField(ImportRun& run, int rule) {
   if (run.dataType == 0) {
     int last = std::min({e <= 0 ? length : e, length, kRulerColumns});
     if (last < s) return out;
-    return GetRecordField(run, out, last - s + 1, s - 1, &run.line, length);
+    GetRecordField(run, out, last - s + 1, s - 1, &run.line, length);
+    return out;
   }
   if (run.dataType != 1) return out;
   if (run.splitLine != run.line) {
     SplitCommaFields(run.line, length, ',', run.lineFields);
     run.splitLine = run.line;
   }
-  return CommaFieldOf(run, out, run.line, run.lineFields, s);
+  CommaFieldOf(run, out, run.line, run.lineFields, s);
+  return out;
 }
 
 int NextImportLine(ImportRun& run) {

@@ -118,11 +118,16 @@ int ReadPiece(TextInput& in, std::string& text) {
   return 1;
 }
 
+// The record buffer holds the current line too, as far as it goes.
+void SetRecordToLine(TextInput& in) {
+  in.AllocateRecord();
+  std::size_t count = std::min(in.line.size(), in.record.size());
+  in.record.replace(0, count, in.line, 0, count);
+}
+
 void SetLine(TextInput& in, const std::string& text) {
   in.line = text;
-  in.AllocateRecord();
-  in.record.replace(0, std::min(text.size(), in.record.size()), text, 0,
-                    std::min(text.size(), in.record.size()));
+  SetRecordToLine(in);
 }
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -189,7 +194,8 @@ int TakeLine(TextInput& input) {
   if (input.fileNo == 0) return -1;
   for (;;) {
     input.lineStart = input.position;
-    std::string text;
+    std::string& text = input.pending;
+    text.clear();
     int got = ReadPiece(input, text);
     if (got < 0) return -1;
     if (got == 0) {
@@ -202,7 +208,8 @@ int TakeLine(TextInput& input) {
     }
     std::size_t formFeed = text.find(kFormFeed);
     if (formFeed != std::string::npos) text.resize(formFeed);
-    SetLine(input, con::ToCp437(text, input.codePage));
+    con::ToCp437(text, input.codePage, input.line);
+    SetRecordToLine(input);
     return 0;
   }
 }

@@ -85,12 +85,14 @@ void ConfigureSqlite() {
   (void)configured;
 }
 
+// Values are bound where they stand, not copied: every statement is given all its values again
+// before each step, and they last until the step is done.
 void Bind(sqlite3_stmt* statement, int index, const KeyValue& value) {
   if (value.isInteger) {
     sqlite3_bind_int64(statement, index, value.integer);
   } else {
     sqlite3_bind_blob(statement, index, value.bytes.data(), static_cast<int>(value.bytes.size()),
-                      SQLITE_TRANSIENT);
+                      SQLITE_STATIC);
   }
 }
 
@@ -353,7 +355,6 @@ int Store::FetchOne(sqlite3_stmt* statement, RowView& row) {
 int Store::Run(sqlite3_stmt* statement) {
   int code = sqlite3_step(statement);
   sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
   return code == SQLITE_DONE ? kOk : StatusFromSqlite(code);
 }
 

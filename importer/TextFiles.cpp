@@ -43,18 +43,16 @@ int RawByte(TextInput& in, long pos, char& c) {
   return got;
 }
 
-// A byte that a line takes as it stands: not CR, LF, Ctrl-Z or the delimiter.
-bool PlainByte(const TextInput& in, char c) {
-  return c != '\r' && c != '\n' && c != kCtrlZ && c != in.delimiter;
-}
-
-// Takes the plain bytes read ahead into text, up to limit characters in all.
+// Takes the plain bytes read ahead into text, up to limit characters in all: those a line takes
+// as they stand, all but CR, LF, Ctrl-Z and the delimiter.
 void TakePlainBytes(TextInput& in, std::string& text, std::size_t limit) {
   std::string_view ahead;
   if (text.size() >= limit || BytesAhead(in, in.position, ahead) != 1) return;
+  bool special[256] = {};
+  for (char c : {'\r', '\n', kCtrlZ, in.delimiter}) special[static_cast<unsigned char>(c)] = true;
   std::size_t room = std::min(ahead.size(), limit - text.size());
   std::size_t count = 0;
-  while (count < room && PlainByte(in, ahead[count])) ++count;
+  while (count < room && !special[static_cast<unsigned char>(ahead[count])]) ++count;
   text.append(ahead.data(), count);
   in.position += static_cast<long>(count);
 }

@@ -46,9 +46,7 @@ RawStore::RawStore(const std::string& path, bool accelerated, bool readOnly)
                nullptr, nullptr);
   Prepare(&select_, "SELECT pos, data FROM records WHERE k1 = ?1 ORDER BY pos LIMIT 1");
   if (readOnly) return;
-  Prepare(&insert_,
-          "INSERT INTO records(data, k0, k1) VALUES (?1, (SELECT ifnull(max(k0), 0) + 1 FROM "
-          "records), ?2)");
+  Prepare(&insert_, "INSERT INTO records(data, k0, k1) VALUES (?1, ?2, ?3)");
   Prepare(&update_, "UPDATE records SET data = ?1 WHERE pos = ?2");
 }
 
@@ -60,7 +58,8 @@ RawStore::RawStore(RawStore&& other) noexcept
       accelerated_(other.accelerated_),
       inGroup_(std::exchange(other.inGroup_, false)),
       groupStart_(other.groupStart_),
-      position_(other.position_) {}
+      position_(other.position_),
+      highest_(other.highest_) {}
 
 RawStore::~RawStore() {
   if (!db_) return;
@@ -71,9 +70,21 @@ RawStore::~RawStore() {
 
 int RawStore::Insert(std::string_view record, std::string_view key1) {
   Write();
+  if (highest_ < 0) highest_ = HighestKey0();
   sqlite3_bind_blob(insert_, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
-  sqlite3_bind_blob(insert_, 2, key1.data(), static_cast<int>(key1.size()), SQLITE_STATIC);
-  return Run(insert_);
+  sqlite3_bind_int64(insert_, 2, highest_ + 1);
+  sqlite3_bind_blob(insert_, 3, key1.data(), static_cast<int>(key1.size()), SQLITE_STATIC);
+  int failed = Run(insert_);
+  if (!failed) ++highest_;
+  return failed;
+}
+
+int64_t RawStore::HighestKey0() {
+  sqlite3_stmt* statement = nullptr;
+  Prepare(&statement, "SELECT ifnull(max(k0), 0) FROM records");
+  int64_t highest = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+  sqlite3_finalize(statement);
+  return highest;
 }
 
 int RawStore::GetEqual(std::string_view key, std::string& record) {

@@ -27,7 +27,8 @@ class RawStore {
   RawStore& operator=(const RawStore&) = delete;
   ~RawStore();
 
-  // Key 0 is the next autoincrement value, computed in the statement; 0 or 1 (failed).
+  // Key 0 is the next autoincrement value: one past the highest, looked up at the first insert
+  // and kept from then on, as the record manager keeps it; 0 or 1 (failed).
   int Insert(std::string_view record, std::string_view key1);
   // The first record whose key 1 equals key: 0 found (record, and the position an update uses),
   // 1 not found.
@@ -45,6 +46,7 @@ class RawStore {
   int Run(sqlite3_stmt* statement);
   void Write();  // accelerated: a write joins the group, which is committed once 50 ms old
   void MaybeEndGroup();
+  int64_t HighestKey0();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
@@ -54,6 +56,7 @@ class RawStore {
   bool inGroup_ = false;
   std::chrono::steady_clock::time_point groupStart_;
   int64_t position_ = 0;
+  int64_t highest_ = -1;  // the highest key 0 on file; -1 not looked up yet
 };
 
 }  // namespace tbbench

@@ -59,24 +59,31 @@ std::string TempPath(const char* name) {
 }
 
 // ---- Our layer ---------------------------------------------------------------------------------
+// A new empty file made by the record manager: 116-byte records, key 0 a 4-byte autoincrement,
+// key 1 17 bytes with duplicates.
+void CreateLayerFile(const std::string& path) {
+  btr::SetNameMode(btr::NameMode::kHost);
+  std::string spec(48, '\0');
+  auto put = [&spec](std::size_t at, uint16_t v) {
+    spec[at] = static_cast<char>(v & 0xFF);
+    spec[at + 1] = static_cast<char>(v >> 8);
+  };
+  put(0, kLength), put(2, 512), put(4, 2), put(10, 8);
+  put(16, 1), put(18, 4), put(20, btr::kKeyExtendedType);
+  spec[26] = static_cast<char>(btr::kTypeAutoIncrement);
+  put(32, 5), put(34, 17), put(36, btr::kKeyDuplicates | btr::kKeyModifiable);
+  std::string name = path + " ";
+  uint16_t length = static_cast<uint16_t>(spec.size());
+  std::string scratch(btr::kPositionBlockSize, ' ');
+  if (btr::Call(btr::kOpCreate, scratch, spec, length, name, 0) != 0) std::abort();
+}
+
 class Layer {
  public:
   Layer(const std::string& path, int mode) {
     btr::SetNameMode(btr::NameMode::kHost);
-    std::string spec(48, '\0');
-    auto put = [&spec](std::size_t at, uint16_t v) {
-      spec[at] = static_cast<char>(v & 0xFF);
-      spec[at + 1] = static_cast<char>(v >> 8);
-    };
-    put(0, kLength), put(2, 512), put(4, 2), put(10, 8);
-    put(16, 1), put(18, 4), put(20, btr::kKeyExtendedType);
-    spec[26] = static_cast<char>(btr::kTypeAutoIncrement);
-    put(32, 5), put(34, 17), put(36, btr::kKeyDuplicates | btr::kKeyModifiable);
     std::string name = path + " ";
-    uint16_t length = static_cast<uint16_t>(spec.size());
-    std::string scratch(btr::kPositionBlockSize, ' ');
-    btr::Call(btr::kOpCreate, scratch, spec, length, name, 0);
-    length = 0;
+    uint16_t length = 0;
     btr::Call(btr::kOpOpen, block_, nullptr, 0, length, name, mode);
   }
   ~Layer() {
@@ -101,10 +108,11 @@ class Layer {
 };
 
 // ---- Raw SQLite: the same table, indexes, pragmas and transaction boundaries ------------------
+// On a copy of the layer's new file, so that both have the same pages.
 class Raw {
  public:
   Raw(const std::string& path, bool accelerated)
-      : store_(tbbench::RawStore::Create(path, accelerated)) {}
+      : store_(tbbench::RawStore::Open(path, accelerated)) {}
   int Insert(std::string& record) {
     return store_.Insert(record, std::string_view(record).substr(4, 17));
   }
@@ -166,6 +174,10 @@ void BM_SideBySide(benchmark::State& state) {
   bool accelerated = state.range(1) != 0;
   std::string layerPath = TempPath("layer.btv"), rawPath = TempPath("raw.db");
   for (auto _ : state) {
+    tbbench::RemoveWithSideFiles(layerPath);
+    tbbench::RemoveWithSideFiles(rawPath);
+    CreateLayerFile(layerPath);
+    std::filesystem::copy_file(layerPath, rawPath);
     Layer layer(layerPath, accelerated ? btr::kModeAccelerated : btr::kModeNormal);
     Raw raw(rawPath, accelerated);
     if (phase != kInsert) {
@@ -196,6 +208,7 @@ BENCHMARK(BM_SideBySide)
 // does not. Argument: the open mode.
 void BM_Layer_OpenFilled(benchmark::State& state) {
   std::string path = TempPath("open.btv");
+  CreateLayerFile(path);
   {
     Layer filler(path, btr::kModeAccelerated);
     Fill(filler);

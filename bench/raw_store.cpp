@@ -8,11 +8,16 @@ namespace tbbench {
 namespace {
 
 constexpr auto kGroupLife = std::chrono::milliseconds(50);
+// The record manager checkpoints the log once it holds 4 MiB, whatever the page size.
+constexpr int kLogCheckpointBytes = 4 << 20;
 
-const char kSchema[] =
-    "CREATE TABLE records(pos INTEGER PRIMARY KEY, data BLOB NOT NULL, k0, k1);"
-    "CREATE UNIQUE INDEX records_k0 ON records(k0);"
-    "CREATE INDEX records_k1 ON records(k1);";
+int PageSize(sqlite3* db) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &statement, nullptr);
+  int size = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+  sqlite3_finalize(statement);
+  return size > 0 ? size : 4096;
+}
 
 }  // namespace
 
@@ -22,28 +27,26 @@ void RemoveWithSideFiles(const std::string& path) {
   }
 }
 
-RawStore RawStore::Create(const std::string& path, bool accelerated) {
-  return RawStore(path, accelerated, false, kSchema);
-}
-
 RawStore RawStore::Open(const std::string& path, bool accelerated, bool readOnly) {
-  return RawStore(path, accelerated, readOnly, "");
+  return RawStore(path, accelerated, readOnly);
 }
 
-RawStore::RawStore(const std::string& path, bool accelerated, bool readOnly, const char* schema)
+RawStore::RawStore(const std::string& path, bool accelerated, bool readOnly)
     : accelerated_(accelerated) {
-  sqlite3_open_v2(path.c_str(), &db_,
-                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // As the record manager sets SQLite up: no allocation statistics.
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
+  sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   sqlite3_exec(db_, readOnly ? "PRAGMA query_only=1" : "PRAGMA journal_mode=WAL", nullptr, nullptr,
                nullptr);
-  sqlite3_exec(db_, schema, nullptr, nullptr, nullptr);
+  std::string checkpoint =
+      "PRAGMA wal_autocheckpoint=" + std::to_string(kLogCheckpointBytes / PageSize(db_));
+  sqlite3_exec(db_, checkpoint.c_str(), nullptr, nullptr, nullptr);
   sqlite3_exec(db_, accelerated ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", nullptr,
                nullptr, nullptr);
   Prepare(&select_, "SELECT pos, data FROM records WHERE k1 = ?1 ORDER BY pos LIMIT 1");
   if (readOnly) return;
-  Prepare(&insert_,
-          "INSERT INTO records(data, k0, k1) VALUES (?1, (SELECT ifnull(max(k0), 0) + 1 FROM "
-          "records), ?2)");
+  Prepare(&insert_, "INSERT INTO records(data, k0, k1) VALUES (?1, ?2, ?3)");
   Prepare(&update_, "UPDATE records SET data = ?1 WHERE pos = ?2");
 }
 
@@ -55,7 +58,8 @@ RawStore::RawStore(RawStore&& other) noexcept
       accelerated_(other.accelerated_),
       inGroup_(std::exchange(other.inGroup_, false)),
       groupStart_(other.groupStart_),
-      position_(other.position_) {}
+      position_(other.position_),
+      highest_(other.highest_) {}
 
 RawStore::~RawStore() {
   if (!db_) return;
@@ -66,9 +70,21 @@ RawStore::~RawStore() {
 
 int RawStore::Insert(std::string_view record, std::string_view key1) {
   Write();
+  if (highest_ < 0) highest_ = HighestKey0();
   sqlite3_bind_blob(insert_, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
-  sqlite3_bind_blob(insert_, 2, key1.data(), static_cast<int>(key1.size()), SQLITE_STATIC);
-  return Run(insert_);
+  sqlite3_bind_int64(insert_, 2, highest_ + 1);
+  sqlite3_bind_blob(insert_, 3, key1.data(), static_cast<int>(key1.size()), SQLITE_STATIC);
+  int failed = Run(insert_);
+  if (!failed) ++highest_;
+  return failed;
+}
+
+int64_t RawStore::HighestKey0() {
+  sqlite3_stmt* statement = nullptr;
+  Prepare(&statement, "SELECT ifnull(max(k0), 0) FROM records");
+  int64_t highest = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+  sqlite3_finalize(statement);
+  return highest;
 }
 
 int RawStore::GetEqual(std::string_view key, std::string& record) {

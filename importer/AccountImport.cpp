@@ -105,10 +105,16 @@ void StoreNewTotals(ImportRun& run, EntityMaster& m, bool& currentTooLarge, bool
 // A line whose account or translate key an earlier line of the file imported: the tagged entry
 // prefix + what + code + " also on line N" + suffix. 0, or -1 when it could not be written and the
 // user cancelled.
+int NoteRepeatedCode(ImportRun& run, ImportedLines::const_iterator entry, const std::string& what,
+                     const std::string& code, const std::string& prefix,
+                     const std::string& suffix) {
+  long earlier = EarlierLine(run.importedLines, entry, run.lineNumber);
+  return earlier == 0 ? 0 : ListRepeatedCode(prefix, what, code, earlier, suffix);
+}
+
 int NoteRepeatedCode(ImportRun& run, const std::string& what, const std::string& code,
                      const std::string& prefix, const std::string& suffix) {
-  long earlier = EarlierLine(run.importedLines, code, run.lineNumber);
-  return earlier == 0 ? 0 : ListRepeatedCode(prefix, what, code, earlier, suffix);
+  return NoteRepeatedCode(run, run.importedLines.find(code), what, code, prefix, suffix);
 }
 
 constexpr char kReplacesEarlier[] = ": its values replace that line's";
@@ -204,7 +210,9 @@ int SaveAccountLine(ImportRun& run) {
     m.carry[1] = carry[1];
     return checked == -1 ? -1 : 0;
   }
-  if (NoteRepeatedCode(run, "Account ", account, "", kReplacesEarlier) == -1) return -1;
+  // Looked up once: to note an earlier line, and to keep this one once the account is stored.
+  auto entry = run.importedLines.find(account);
+  if (NoteRepeatedCode(run, entry, "Account ", account, "", kReplacesEarlier) == -1) return -1;
   WriteAltCodes(run);
   bool found = m.foundCount != 0;
   double oldCurrent = found ? MasterAmount(m, AccountField::BalanceCurrent) : 0;
@@ -217,7 +225,11 @@ int SaveAccountLine(ImportRun& run) {
   if (writePrior) PutMasterAmount(m, prior, AccountField::BalancePrior);
   int saved = SaveRecord(m);
   if (saved != 0) return saved;
-  if (run.kind == 'B') run.importedLines[account] = run.lineNumber;
+  if (run.kind == 'B' && entry != run.importedLines.end()) {
+    entry->second = run.lineNumber;
+  } else if (run.kind == 'B') {
+    run.importedLines.emplace(account, run.lineNumber);
+  }
   if (writeCurrent) SplitBalanceChange(run, current, oldCurrent, 0);
   if (writePrior) SplitBalanceChange(run, prior, oldPrior, 1);
   return 0;

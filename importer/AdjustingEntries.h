@@ -3,8 +3,8 @@
 // account). An existing entry can be replaced, its old legs' effect on the accounts reversed.
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ImportRun;
@@ -53,7 +53,7 @@ class AdjustingEntries {
   // -1 none, kRefusedLeg when the entry refused it.
   int lineLeg[2][2] = {{-1, -1}, {-1, -1}};
   // Each year's references of the entries this run wrote, with the line that began each.
-  std::map<std::string, long> entryLines[2];
+  std::unordered_map<std::string, long> entryLines[2];
 };
 
 inline constexpr int kRefusedLeg = -2;

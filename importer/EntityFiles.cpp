@@ -1,6 +1,7 @@
 // The entity master, YKC table and YKC map as the engine reaches them, and the field checks.
 #include "importer/EntityFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -108,10 +109,17 @@ RecordField MasterField(EntityMaster& master, int n) {
 }
 
 void WriteText(std::string& record, RecordField field, const std::string& text) {
-  for (int i = 0; i < field.width; ++i) {
-    auto at = static_cast<std::size_t>(field.offset + i);
-    if (at < record.size()) record[at] = i < static_cast<int>(text.size()) ? text[i] : ' ';
-  }
+  // The field's bytes that lie in the record: the text's, then blanks.
+  int first = std::max(0, -field.offset);
+  int last = std::min(field.width, static_cast<int>(record.size()) - field.offset);
+  if (first >= last) return;
+  int copied = std::clamp(static_cast<int>(text.size()), first, last);
+  auto at = [&field](int i) { return static_cast<std::size_t>(field.offset + i); };
+  if (copied > first)
+    record.replace(at(first), static_cast<std::size_t>(copied - first), text,
+                   static_cast<std::size_t>(first), static_cast<std::size_t>(copied - first));
+  record.replace(at(copied), static_cast<std::size_t>(last - copied),
+                 static_cast<std::size_t>(last - copied), ' ');
 }
 
 std::string Described(char kind, const std::string& range, const std::string& text) {

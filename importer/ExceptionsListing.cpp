@@ -145,7 +145,7 @@ int ListingBoxText(ExceptionsListing* listing, const std::string& text) {
 
 void NoteImportLine(ExceptionsListing& listing, long number, const std::string& line) {
   listing.importLine = number;
-  listing.lineText = line.substr(0, kKeptLineText);
+  listing.lineText.assign(line, 0, kKeptLineText);
 }
 
 int ChoiceBox(const std::string& text, const std::string& button1, const std::string& button2,

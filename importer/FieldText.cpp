@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "importer/ExceptionsListing.h"
 
@@ -27,20 +28,47 @@ bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+std::string_view TrimmedRight(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+std::string_view TrimmedLeft(std::string_view text) {
+  std::size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
 // A leading and a trailing double quote go, found past the blanks that pad a fixed field (a
 // quoted text left-aligned in its columns keeps no stray closing quote).
-std::string ApplyQuoteFlag(std::string text) {
+std::string_view WithoutFieldQuotes(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
-  if (first != std::string::npos && text[first] == '"') text = TrimLeft(text.substr(first + 1));
+  if (first != std::string_view::npos && text[first] == '"')
+    text = TrimmedLeft(text.substr(first + 1));
   std::size_t last = text.find_last_not_of(' ');
-  if (last != std::string::npos && text[last] == '"') text.erase(last);
+  if (last != std::string_view::npos && text[last] == '"') text = text.substr(0, last);
   return text;
 }
 
-std::string ApplyTrimFlags(const RecordFile& file, std::string text) {
-  if (file.rightTrim) text = TrimRight(text);
-  if (file.leftTrim) text = TrimLeft(text);
+// A comma-delimited field, trimmed, loses its enclosing quotes, or a leading one alone.
+std::string_view WithoutCommaQuotes(std::string_view text) {
+  text = TrimmedLeft(TrimmedRight(text));
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    return text.substr(1, text.size() - 2);
+  if (!text.empty() && text.front() == '"') text.remove_prefix(1);
   return text;
+}
+
+std::string_view WithTrimFlags(const RecordFile& file, std::string_view text) {
+  if (file.rightTrim) text = TrimmedRight(text);
+  if (file.leftTrim) text = TrimmedLeft(text);
+  return text;
+}
+
+// The text a field reader gives: into out and the file's field buffer.
+std::string& GiveField(RecordFile& file, std::string& out, std::string_view text) {
+  out.assign(text);
+  file.field = out;
+  return out;
 }
 
 int PlacesOf(const RecordFile& file, int places) {
@@ -81,9 +109,9 @@ bool TakeFirst(std::string& text, const char* marker) {
 
 // Sign markers of an amount: brackets, "-", CR, DR, DB; true when negative.
 bool TakeSign(std::string& text) {
-  const std::string openers = "(<[", closers = ")>]";
-  if (text.size() >= 2 && openers.find(text.front()) != std::string::npos &&
-      closers.find(text.back()) != std::string::npos) {
+  constexpr std::string_view openers = "(<[", closers = ")>]";
+  if (text.size() >= 2 && openers.find(text.front()) != std::string_view::npos &&
+      closers.find(text.back()) != std::string_view::npos) {
     text = TrimLeft(text.substr(1, text.size() - 2));
     return true;
   }
@@ -97,6 +125,7 @@ std::string CheckAmount(std::string& text, int maxLength) {
   TakeEdge(text, '$');
   TakeEdge(text, '+');
   std::string kept;
+  kept.reserve(text.size() + 1);
   bool edited = true;
   for (char c : text) {
     if (IsDigit(c) || c == '.') {
@@ -111,7 +140,8 @@ std::string CheckAmount(std::string& text, int maxLength) {
   if (point != std::string::npos && kept.size() - point - 1 > 2)
     return NotImported(edited ? kept : text, "Contains too many decimal places");
   if (!edited) return NotImported(text, "Does not pass edit");
-  text = negative ? "-" + kept : kept;
+  if (negative) kept.insert(kept.begin(), '-');
+  text = std::move(kept);
   if (static_cast<int>(text.size()) < maxLength)
     text.insert(0, static_cast<std::size_t>(maxLength) - text.size(), ' ');
   return "";
@@ -151,7 +181,8 @@ std::string CheckChoice(std::string& text, int maxLength, const std::string& val
 constexpr int kMaxUnitsPlaces = kFormatPlaces;
 constexpr double kMaxUnits = 4503599627370496.0;  // 2^52
 constexpr int kMaxUnitsWidth = 8;                 // unpacked: 15 digits, exact in a double
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 bool ExactUnits(double amount, int places, int64_t& units) {
   if (places < 0 || places > kMaxUnitsPlaces) return false;
@@ -203,6 +234,32 @@ bool UnpackUnits(const std::string& packed, int width, int places, double& value
   return true;
 }
 
+// A plain decimal ([+-] digits [. digits], at most 15 digits in all): the quotient of two exact
+// doubles, which is the double nearest to the decimal, as strtod gives it.
+bool PlainDecimal(std::string_view text, double& value) {
+  constexpr int kMaxDigits = 15;
+  std::size_t at = 0;
+  bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
+  int64_t units = 0;
+  int digits = 0, places = 0;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    char c = text[at];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!IsDigit(c) || ++digits > kMaxDigits) return false;
+    units = units * 10 + (c - '0');
+    if (point) ++places;
+  }
+  if (digits == 0) return false;
+  value = static_cast<double>(units) / kPowersOfTen[places];
+  if (negative) value = -value;
+  return true;
+}
+
 }  // namespace
 
 // ---- Small text helpers -------------------------------------------------------------------------
@@ -240,13 +297,15 @@ std::string& GetRecordField(RecordFile& file, std::string& out, int width, int o
   if (end < 0) end = file.recordLength;
   end = std::min(end, static_cast<int>(from.size()));
   if (offset < 0) offset = gLastGetEnd;
-  out.clear();
-  for (int i = offset; i < offset + width && i < end && from[i] != '\0'; ++i) out += from[i];
   gLastGetEnd = offset + width;
-  if (file.quoteFlag) out = ApplyQuoteFlag(out);
-  out = ApplyTrimFlags(file, out);
-  file.field = out;
-  return out;
+  std::string_view text;
+  if (offset >= 0 && offset < end && width > 0) {
+    text = std::string_view(from).substr(static_cast<std::size_t>(offset),
+                                         static_cast<std::size_t>(std::min(width, end - offset)));
+    text = text.substr(0, text.find('\0'));
+  }
+  if (file.quoteFlag) text = WithoutFieldQuotes(text);
+  return GiveField(file, out, WithTrimFlags(file, text));
 }
 
 void PutRecordField(RecordFile& file, const std::string& text, int width, int offset,
@@ -262,33 +321,46 @@ void PutRecordField(RecordFile& file, const std::string& text, int width, int of
   gLastPutEnd = offset + width;
 }
 
+void SplitCommaFields(const std::string& line, int end, char separator, CommaFields& fields) {
+  end = std::min(end, static_cast<int>(line.size()));
+  fields.clear();
+  // The bytes that end a run of ordinary ones: the end of the text, a quote, the separator.
+  bool special[256] = {};
+  special[0] = special[static_cast<unsigned char>('"')] = true;
+  special[static_cast<unsigned char>(separator)] = true;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  int start = 0, stop = 0;
+  bool quoted = false;
+  for (; stop < end; ++stop) {
+    while (stop < end && !special[bytes[stop]]) ++stop;
+    if (stop == end || bytes[stop] == '\0') break;
+    char c = static_cast<char>(bytes[stop]);
+    if (c == '"') quoted = !quoted;
+    if (c != separator || quoted) continue;
+    fields.emplace_back(start, stop);
+    start = stop + 1;
+  }
+  fields.emplace_back(start, stop);
+}
+
+std::string& CommaFieldOf(RecordFile& file, std::string& out, const std::string& line,
+                          const CommaFields& fields, int n) {
+  std::string_view text;
+  if (n >= 1 && n <= static_cast<int>(fields.size())) {
+    auto [start, stop] = fields[static_cast<std::size_t>(n - 1)];
+    text = std::string_view(line).substr(static_cast<std::size_t>(start),
+                                         static_cast<std::size_t>(stop - start));
+  }
+  if (file.quoteFlag) text = WithoutCommaQuotes(text);
+  return GiveField(file, out, WithTrimFlags(file, text));
+}
+
 std::string& GetCommaField(RecordFile& file, std::string& out, int n, char separator,
                            const std::string* source, int end) {
   const std::string& from = source ? *source : file.record;
-  if (end < 0) end = file.recordLength;
-  end = std::min(end, static_cast<int>(from.size()));
-  out.clear();
-  int number = 1;
-  bool quoted = false;
-  for (int i = 0; i < end && from[i] != '\0'; ++i) {
-    char c = from[i];
-    if (c == '"') quoted = !quoted;
-    if (c == separator && !quoted) {
-      if (++number > n) break;
-      continue;
-    }
-    if (number == n) out += c;
-  }
-  if (file.quoteFlag) {
-    out = Trim(out);
-    if (out.size() >= 2 && out.front() == '"' && out.back() == '"')
-      out = out.substr(1, out.size() - 2);
-    else if (!out.empty() && out.front() == '"')
-      out.erase(0, 1);
-  }
-  out = ApplyTrimFlags(file, out);
-  file.field = out;
-  return out;
+  CommaFields fields;
+  SplitCommaFields(from, end < 0 ? file.recordLength : end, separator, fields);
+  return CommaFieldOf(file, out, from, fields, n);
 }
 
 std::string FormatReportLine(int width, const std::string& left, const std::string& centre,
@@ -321,7 +393,7 @@ std::string FormatReportLine(int width, const std::string& left, const std::stri
 // ---- Numbers ------------------------------------------------------------------------------------
 
 double RoundTo(const RecordFile& file, double amount, int places) {
-  double scale = std::pow(10.0, PlacesOf(file, places));
+  double scale = kPowersOfTen[PlacesOf(file, places)];
   double scaled = amount * scale;
   // A hair towards the half keeps decimal halves (2.675) from falling short in binary.
   double nudged = scaled + (scaled >= 0 ? 1e-7 : -1e-7);
@@ -419,6 +491,8 @@ double GetPackedField(RecordFile& file, int width, int offset, int places,
 }
 
 double TextNumber(const std::string& text) {
+  double value = 0;
+  if (PlainDecimal(TrimmedLeft(TrimmedRight(text)), value)) return value;
   return std::strtod(Trim(text).c_str(), nullptr);
 }
 
@@ -428,21 +502,20 @@ int ValidateField(RecordFile&, std::string& text, const std::string& type, int m
                   const std::string& validList, bool upperCase) {
   char kind =
       type.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
-  std::string length = std::to_string(maxLength);
   bool tooLong = static_cast<int>(text.size()) > maxLength;
   switch (kind) {
     case 'K':
     case 'T':
     case 'U':
     case 'V':
-      text = UpperCase(text);
+      text = UpperCase(std::move(text));
       if (tooLong) return FieldMessage(ExceedsLengthMessage(text, maxLength), 1);
       break;
     case 'S':
-      if (upperCase) text = UpperCase(text);
+      if (upperCase) text = UpperCase(std::move(text));
       if (tooLong) {
-        int written =
-            FieldMessage(text + " TRUNCATED: Exceeds Maximum Field Length of " + length, 0);
+        int written = FieldMessage(
+            text + " TRUNCATED: Exceeds Maximum Field Length of " + std::to_string(maxLength), 0);
         if (written != 0) return written;
       }
       break;

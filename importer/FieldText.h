@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "importer/RecordFile.h"
 
@@ -22,6 +24,12 @@ void PutRecordField(RecordFile& file, const std::string& text, int width, int of
 // an empty text. With the quote flag the field is trimmed and loses its enclosing quotes.
 std::string& GetCommaField(RecordFile& file, std::string& out, int n, char separator = ',',
                            const std::string* source = nullptr, int end = -1);
+// The fields of a line as GetCommaField finds them, split once: the bounds of each, in order.
+using CommaFields = std::vector<std::pair<int, int>>;
+void SplitCommaFields(const std::string& line, int end, char separator, CommaFields& fields);
+// Field n of a line split by SplitCommaFields, as GetCommaField gives it.
+std::string& CommaFieldOf(RecordFile& file, std::string& out, const std::string& line,
+                          const CommaFields& fields, int n);
 // One report line of width characters: left at column 0, centre centred, right ending in the
 // last column; without a right text the centre text ends in the last column; a left text alone
 // is centred.

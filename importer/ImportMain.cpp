@@ -55,7 +55,7 @@ int CheckLineFields(ImportRun& run, std::vector<LineField>& fields) {
         ValidateImportField(*run.master, text, RuleCell(run, i, kTypeColumn),
                             RuleCell(run, i, kValidListColumn), target, run.upperCase, run.mapFlag);
     if (valid != 0) return valid;
-    fields.push_back({i, target, run.dcMark, run.yearIndex, text});
+    fields.push_back({i, target, run.dcMark, run.yearIndex, std::move(text)});
   }
   return run.kind == 'C' ? CheckAdjustingLine(run, fields) : 0;
 }
@@ -79,7 +79,8 @@ int ApplyLineFields(ImportRun& run, std::vector<LineField>& fields) {
 // The fields of one line are all checked before any of them is applied, so that a line that is
 // not imported leaves nothing of itself in the entity. 0 or -1 as ApplyLineFields.
 int RunLineRules(ImportRun& run) {
-  std::vector<LineField> fields;
+  std::vector<LineField>& fields = run.fields;
+  fields.clear();
   int checked = CheckLineFields(run, fields);
   if (checked != 0) return checked == -1 ? -1 : 0;
   if (NoteCodesPastTheirColumns(run, fields) != 0) return -1;

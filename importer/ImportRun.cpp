@@ -168,9 +168,21 @@ ImportRules::ImportRules(char kind) {
   if (status != 0 || rowsLoaded != rowCount) status = ReportUnreadable(kRuleTableName, kReportBoth);
 }
 
-std::string RuleCell(ImportRun& run, int rule, int column) {
-  if (!run.rules || rule < 0 || rule >= run.ruleCount) return "";
-  return TableCell(*run.rules, rule, column);
+const std::string& RuleCell(ImportRun& run, int rule, int column) {
+  static const std::string kNone;
+  if (!run.rules || rule < 0 || rule >= run.ruleCount || column < 0 || column >= kMaxTableColumns)
+    return kNone;
+  auto cells = static_cast<std::size_t>(run.ruleCount * kMaxTableColumns);
+  if (run.ruleCells.size() != cells) {
+    run.ruleCells.assign(cells, "");
+    run.ruleCellsRead.assign(cells, false);
+  }
+  auto at = static_cast<std::size_t>(rule * kMaxTableColumns + column);
+  if (!run.ruleCellsRead[at]) {
+    run.ruleCells[at] = TableCell(*run.rules, rule, column);
+    run.ruleCellsRead[at] = true;
+  }
+  return run.ruleCells[at];
 }
 
 // ---- The run ------------------------------------------------------------------------------------
@@ -215,6 +227,12 @@ bool MapOption(const ImportRun& run) {
 
 void ComputeFieldPositions(ImportRun& run, int ruleCount) {
   run.ruleCount = std::min(ruleCount, kMaxRules);
+  for (int i = 0; i < run.ruleCount; ++i) {
+    run.ruleTarget[i] = std::atoi(RuleCell(run, i, kRuleTargetColumn).c_str());
+    run.ruleDcMark[i] = RuleCell(run, i, kRuleDcColumn).c_str()[0];
+    char year = RuleCell(run, i, kRuleYearColumn).c_str()[0];
+    run.ruleYear[i] = year == 'C' ? 0 : year == 'P' ? 1 : -1;
+  }
   int firstSelectable = run.kind == 'C' ? 2 : 1;
   bool previous = false, haveDebit = false;
   int debitStart = 0, debitEnd = 0;
@@ -277,11 +295,9 @@ void ComputeFieldPositions(ImportRun& run, int ruleCount) {
 bool RuleApplies(ImportRun& run, int rule, int& target) {
   if (rule < 0 || rule >= run.ruleCount || !run.applies[rule]) return false;
   if (static_cast<int>(run.line.size()) < run.start[rule]) return false;
-  target = std::atoi(RuleCell(run, rule, kRuleTargetColumn).c_str());
-  run.target = target;
-  run.dcMark = RuleCell(run, rule, kRuleDcColumn).c_str()[0];
-  char year = RuleCell(run, rule, kRuleYearColumn).c_str()[0];
-  run.yearIndex = year == 'C' ? 0 : year == 'P' ? 1 : -1;
+  target = run.target = run.ruleTarget[rule];
+  run.dcMark = run.ruleDcMark[rule];
+  run.yearIndex = run.ruleYear[rule];
   return true;
 }
 
@@ -293,9 +309,15 @@ std::string ExtractField(ImportRun& run, int rule) {
   if (run.dataType == 0) {
     int last = std::min({e <= 0 ? length : e, length, kRulerColumns});
     if (last < s) return out;
-    return GetRecordField(run, out, last - s + 1, s - 1, &run.line, length);
+    GetRecordField(run, out, last - s + 1, s - 1, &run.line, length);
+    return out;
   }
-  if (run.dataType == 1) return GetCommaField(run, out, s, ',', &run.line, length);
+  if (run.dataType != 1) return out;
+  if (run.splitLine != run.line) {
+    SplitCommaFields(run.line, length, ',', run.lineFields);
+    run.splitLine = run.line;
+  }
+  CommaFieldOf(run, out, run.line, run.lineFields, s);
   return out;
 }
 
@@ -330,9 +352,13 @@ int NoteCodesPastTheirColumns(ImportRun& run, const std::vector<LineField>& fiel
 }
 
 long EarlierLine(const ImportedLines& imported, const std::string& code, long currentLine) {
-  auto earlier = imported.find(code);
-  if (earlier == imported.end() || earlier->second == currentLine) return 0;
-  return earlier->second;
+  return EarlierLine(imported, imported.find(code), currentLine);
+}
+
+long EarlierLine(const ImportedLines& imported, ImportedLines::const_iterator entry,
+                 long currentLine) {
+  if (entry == imported.end() || entry->second == currentLine) return 0;
+  return entry->second;
 }
 
 int ListRepeatedCode(const std::string& prefix, const std::string& what, const std::string& code,

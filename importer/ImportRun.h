@@ -3,12 +3,13 @@
 // state of one run, and the per-line steps (reading a line, which rules apply, a field's text).
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "importer/EntityFiles.h"
+#include "importer/FieldText.h"
 #include "importer/TextFiles.h"
 #include "importer/TextWindow.h"
 
@@ -18,7 +19,7 @@ class DirectSourceFile;
 
 // Codes (accounts, translate keys, references) and the line of the client file that imported each
 // in this run.
-using ImportedLines = std::map<std::string, long>;
+using ImportedLines = std::unordered_map<std::string, long>;
 
 // The options record as the engine uses it (the whole options file).
 class ImportOptions : public TextInput {
@@ -61,6 +62,15 @@ class ImportRules : public TextTable {
 // Rows a kind's section of the rule table has.
 int RuleRowsOfKind(char kind);
 
+// A field of the current line that passed its check, with what its rule says about it.
+struct LineField {
+  int rule;
+  int target;
+  char dcMark;
+  int yearIndex;
+  std::string text;
+};
+
 // The client file and the state of one import run.
 class ImportRun : public TextInput {
  public:
@@ -84,6 +94,10 @@ class ImportRun : public TextInput {
   int ruleCount = 0;
   bool applies[kMaxRules] = {};
   int start[kMaxRules] = {}, end[kMaxRules] = {};
+  // Each rule's target field, D/C mark and year (0 current, 1 prior, -1 none), as its row says.
+  int ruleTarget[kMaxRules] = {};
+  char ruleDcMark[kMaxRules] = {};
+  int ruleYear[kMaxRules] = {};
   int currentYearImported = 0, priorYearImported = 0;
   int currentAltFlag = 0, priorAltFlag = 0;
   int target = 0;      // the current rule's target field
@@ -94,16 +108,14 @@ class ImportRun : public TextInput {
   double currentDebits = 0, currentCredits = 0, priorDebits = 0, priorCredits = 0;
   bool mapFlag = false;
   bool upperCase = false;
-  ImportedLines importedLines;  // accounts (kind B) or translate keys (kind D) of this run
-};
-
-// A field of the current line that passed its check, with what its rule says about it.
-struct LineField {
-  int rule;
-  int target;
-  char dcMark;
-  int yearIndex;
-  std::string text;
+  ImportedLines importedLines;    // accounts (kind B) or translate keys (kind D) of this run
+  std::vector<LineField> fields;  // the current line's fields that passed their checks
+  // The comma-delimited fields of the line splitLine (the current line, once split).
+  std::string splitLine;
+  CommaFields lineFields;
+  // The rule table's cells of the kind's rules as read (by rule and column), read once.
+  std::vector<std::string> ruleCells;
+  std::vector<bool> ruleCellsRead;
 };
 
 // The options name a YKC map: translate keys go through the map of system control field 20.
@@ -122,6 +134,9 @@ int NextImportLine(ImportRun& run);
 int NoteCodesPastTheirColumns(ImportRun& run, const std::vector<LineField>& fields);
 // The line before the current one that imported the code in this run; 0 none.
 long EarlierLine(const ImportedLines& imported, const std::string& code, long currentLine);
+// The same for a code already looked up (entry: where it is, or the end).
+long EarlierLine(const ImportedLines& imported, ImportedLines::const_iterator entry,
+                 long currentLine);
 // A line whose code an earlier line imported: the tagged entry prefix + what + code + " also on
 // line " + the earlier line + suffix. 0, or -1 when it could not be written and the user
 // cancelled.
@@ -130,4 +145,4 @@ int ListRepeatedCode(const std::string& prefix, const std::string& what, const s
 // Whether rule i must give a field for the line to be imported.
 bool RequiredRule(const ImportRun& run, int rule);
 // The rule table cell of rule i.
-std::string RuleCell(ImportRun& run, int rule, int column);
+const std::string& RuleCell(ImportRun& run, int rule, int column);

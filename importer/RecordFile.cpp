@@ -142,10 +142,12 @@ void SetKey(BtrieveFile& file, const char* part1, const char* part2, const char*
   const char* given[3] = {part1, part2, part3};
   for (int i = 0; i < 3; ++i)
     if (given[i]) parts[i] = given[i];
-  std::string value = parts[0] + parts[1] + parts[2];
-  value.resize(static_cast<std::size_t>(file.keyLength), ' ');
-  file.key.assign(static_cast<std::size_t>(file.keyLength) + 1, '\0');
-  file.key.replace(0, value.size(), value);
+  auto length = static_cast<std::size_t>(file.keyLength);
+  std::string& key = file.key;
+  key.clear();
+  for (const std::string& part : parts) key.append(part, 0, length - key.size());
+  key.resize(length, ' ');
+  key.push_back('\0');
 }
 
 void SetKey(BtrieveFile& file, const std::string& part1, const std::string& part2,

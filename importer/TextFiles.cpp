@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "importer/ExceptionsListing.h"
 #include "importer/FieldText.h"
@@ -15,8 +16,9 @@ constexpr std::size_t kReadAhead = 4096;
 constexpr char kCtrlZ = '\x1A';
 constexpr char kFormFeed = '\f';
 
-// The byte at a position: 1, 0 at the end of the file, -1 on a read error.
-int RawByte(TextInput& in, long pos, char& c) {
+// The bytes read ahead from a position on (read when the position is not in the buffer): 1 some,
+// 0 at the end of the file, -1 on a read error.
+int BytesAhead(TextInput& in, long pos, std::string_view& ahead) {
   long end = in.bufferStart + static_cast<long>(in.readBuffer.size());
   if (pos < in.bufferStart || pos >= end) {
     in.readBuffer.assign(kReadAhead, '\0');
@@ -29,8 +31,30 @@ int RawByte(TextInput& in, long pos, char& c) {
     in.bufferStart = pos;
     if (got == 0) return 0;
   }
-  c = in.readBuffer[static_cast<std::size_t>(pos - in.bufferStart)];
+  ahead = std::string_view(in.readBuffer).substr(static_cast<std::size_t>(pos - in.bufferStart));
   return 1;
+}
+
+// The byte at a position: 1, 0 at the end of the file, -1 on a read error.
+int RawByte(TextInput& in, long pos, char& c) {
+  std::string_view ahead;
+  int got = BytesAhead(in, pos, ahead);
+  if (got == 1) c = ahead.front();
+  return got;
+}
+
+// Takes the plain bytes read ahead into text, up to limit characters in all: those a line takes
+// as they stand, all but CR, LF, Ctrl-Z and the delimiter.
+void TakePlainBytes(TextInput& in, std::string& text, std::size_t limit) {
+  std::string_view ahead;
+  if (text.size() >= limit || BytesAhead(in, in.position, ahead) != 1) return;
+  bool special[256] = {};
+  for (char c : {'\r', '\n', kCtrlZ, in.delimiter}) special[static_cast<unsigned char>(c)] = true;
+  std::size_t room = std::min(ahead.size(), limit - text.size());
+  std::size_t count = 0;
+  while (count < room && !special[static_cast<unsigned char>(ahead[count])]) ++count;
+  text.append(ahead.data(), count);
+  in.position += static_cast<long>(count);
 }
 
 // The next character as a DOS text-mode stream gives it (CR LF as LF, Ctrl-Z the end), without
@@ -72,6 +96,8 @@ int ReadPiece(TextInput& in, std::string& text) {
           ? std::string::npos
           : static_cast<std::size_t>(std::max(0, in.recordLength - (in.delimiter == 0 ? 1 : 2)));
   while (text.size() < limit) {
+    TakePlainBytes(in, text, limit);
+    if (text.size() >= limit) break;
     int got = PeekChar(in, c, width);
     if (got <= 0) return got;
     if (in.delimiter == 0) {
@@ -90,11 +116,16 @@ int ReadPiece(TextInput& in, std::string& text) {
   return 1;
 }
 
+// The record buffer holds the current line too, as far as it goes.
+void SetRecordToLine(TextInput& in) {
+  in.AllocateRecord();
+  std::size_t count = std::min(in.line.size(), in.record.size());
+  in.record.replace(0, count, in.line, 0, count);
+}
+
 void SetLine(TextInput& in, const std::string& text) {
   in.line = text;
-  in.AllocateRecord();
-  in.record.replace(0, std::min(text.size(), in.record.size()), text, 0,
-                    std::min(text.size(), in.record.size()));
+  SetRecordToLine(in);
 }
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -153,13 +184,16 @@ int OpenTextInput(TextInput& input, const std::string& fileName, const std::stri
   return input.status;
 }
 
-int ReadLine(TextInput& input) {
-  SetLine(input, "");
+namespace {
+
+// The next line into the input's line: 0, or 1 and -1 as ReadLine, the line left as it was.
+int TakeLine(TextInput& input) {
   if (input.endNoted) return 1;
   if (input.fileNo == 0) return -1;
   for (;;) {
     input.lineStart = input.position;
-    std::string text;
+    std::string& text = input.pending;
+    text.clear();
     int got = ReadPiece(input, text);
     if (got < 0) return -1;
     if (got == 0) {
@@ -172,9 +206,18 @@ int ReadLine(TextInput& input) {
     }
     std::size_t formFeed = text.find(kFormFeed);
     if (formFeed != std::string::npos) text.resize(formFeed);
-    SetLine(input, con::ToCp437(text, input.codePage));
+    con::ToCp437(text, input.codePage, input.line);
+    SetRecordToLine(input);
     return 0;
   }
+}
+
+}  // namespace
+
+int ReadLine(TextInput& input) {
+  int got = TakeLine(input);
+  if (got != 0) SetLine(input, "");
+  return got;
 }
 
 void SeekTextInput(TextInput& input, long bytePosition) {

@@ -34,6 +34,7 @@ class TextInput : public RecordFile {
   long position = 0;       // next byte to read
   int deleteOnClose = 0;   // closing also deletes the file
   std::string line;        // the current line (also in the record buffer)
+  std::string pending;     // the line being read
   std::string readBuffer;  // bytes read ahead from position bufferStart
   long bufferStart = 0;
 };

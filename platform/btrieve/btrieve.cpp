@@ -87,14 +87,35 @@ int CursorKey(Handle& handle, int keyNumber, KeyValue& value) {
   return status == kEndOfFile ? kInvalidPositioning : status;
 }
 
-// Takes the record lock a read asked for; then the record is read again, as it is now. The read
-// is ended first: waiting for the lock while reading would keep the holder from committing the
-// change it is about to make where the file keeps a rollback journal.
+// Takes the record lock a read asked for, and says whether the record read is still the record as
+// it is now. It is when this block held the lock before the read, or took it at once inside the
+// process's own write transaction on the file (an accelerated group, open since before the read):
+// no other process can have changed the file meanwhile.
+bool LockedAsRead(Handle& handle, int64_t position) {
+  if (handle.lockedRecord == position) return true;
+  return handle.db->store.inTransaction() && TryLockRecord(handle, position);
+}
+
+// Takes the record lock a read asked for: 0 (current says whether the record read is still the
+// record as it is now) or 84. A lock that may wait ends the read first: waiting for the lock while
+// reading would keep the holder from committing the change it is about to make where the file
+// keeps a rollback journal.
+int LockFound(Handle& handle, const Request& request, RowView& row, bool& current) {
+  int64_t position = row.position;
+  current = LockedAsRead(handle, position);
+  if (current) return kOk;
+  handle.db->store.ReleaseRow();
+  return LockRecord(handle, position, request.lockBias == kLockWaitBias) ? kOk : kRecordLocked;
+}
+
+// Takes the record lock a read asked for; then the record is read again, as it is now, unless it
+// already is.
 int LockAndReread(Handle& handle, const Request& request, RowView& row) {
   int64_t position = row.position;
-  handle.db->store.ReleaseRow();
-  if (!LockRecord(handle, position, request.lockBias == kLockWaitBias)) return kRecordLocked;
-  int status = handle.db->store.ReadAt(position, row);
+  bool current = false;
+  int status = LockFound(handle, request, row, current);
+  if (status != kOk || current) return status;
+  status = handle.db->store.ReadAt(position, row);
   if (status != kOk) UnlockRecord(handle);
   return status;
 }
@@ -146,7 +167,7 @@ int GetByKey(Handle& handle, const Request& request, Buffer& buffer, std::string
   const KeyDef& key = LayoutOf(handle).keys[keyNumber];
   if (keyBuffer.size() < key.length) return kKeyBufferTooShort;
   Seek how = SeekFor(request.op);
-  KeyValue value;
+  KeyValue& value = handle.scratch.key;
   const KeyValue* given = nullptr;
   int64_t from = handle.cursor.position;
   if (how == Seek::kNext || how == Seek::kPrevious) {
@@ -163,10 +184,18 @@ int GetByKey(Handle& handle, const Request& request, Buffer& buffer, std::string
     if (status == kEndOfFile && how == Seek::kEqual) status = kKeyNotFound;
     if (status == kOk && request.lockBias) {
       int64_t found = row.position;
-      status = LockAndReread(handle, request, row);
-      // The record may have moved away while we waited for it: seek again under the lock.
-      if (status == kOk) status = store.SeekKey(keyNumber, how, given, from, row);
-      if (status == kOk && row.position != found) continue;
+      bool current = false;
+      status = LockFound(handle, request, row, current);
+      // The record may have changed or moved away meanwhile: seek again under the lock. When
+      // another record answers now, the one found is let go, or sought again while it is there.
+      if (status == kOk && !current) {
+        status = store.SeekKey(keyNumber, how, given, from, row);
+        if (status == kOk && row.position != found) {
+          status = store.ReadAt(found, row);
+          if (status == kOk) continue;
+          UnlockRecord(handle);
+        }
+      }
       if (status == kEndOfFile && how == Seek::kEqual) status = kKeyNotFound;
     }
     if (status != kOk) {
@@ -305,11 +334,11 @@ void StandOn(Handle& handle, int64_t position, int keyNumber, const std::vector<
 int Insert(Handle& handle, Buffer& buffer, std::string& keyBuffer, int keyNumber) {
   const Layout& layout = LayoutOf(handle);
   if (!layout.keys.empty() && !ValidKey(handle, keyNumber)) return kInvalidKeyNumber;
-  std::string record;
+  std::string& record = handle.scratch.record;
   if (int status = RecordFromBuffer(layout, buffer, record)) return status;
   if (int status = BeginWrite(handle)) return status;
   int status = AssignAutoIncrement(handle, record);
-  std::vector<KeyValue> values;
+  std::vector<KeyValue>& values = handle.scratch.values;
   KeyValues(layout, record.data(), values);
   int64_t position = 0;
   if (status == kOk)
@@ -345,7 +374,7 @@ int UpdateInside(Handle& handle, const std::string& record, std::vector<KeyValue
   if (status != kOk) return status;
   if (!WholeRecord(layout, old)) return kIoError;
   if (LockedByOtherHandle(handle, position)) return kRecordLocked;
-  std::vector<KeyValue> before;
+  std::vector<KeyValue>& before = handle.scratch.before;
   KeyValues(layout, old.data, before);
   KeyValues(layout, record.data(), values);
   uint32_t changed = 0;
@@ -357,10 +386,10 @@ int Update(Handle& handle, Buffer& buffer, std::string& keyBuffer, int keyNumber
   const Layout& layout = LayoutOf(handle);
   if (!handle.cursor.hasCurrent) return kInvalidPositioning;
   if (!layout.keys.empty() && !ValidKey(handle, keyNumber)) return kInvalidKeyNumber;
-  std::string record;
+  std::string& record = handle.scratch.record;
   if (int status = RecordFromBuffer(layout, buffer, record)) return status;
   if (int status = BeginWrite(handle)) return status;
-  std::vector<KeyValue> values;
+  std::vector<KeyValue>& values = handle.scratch.values;
   int status = EndWrite(handle, UpdateInside(handle, record, values));
   if (status != kOk) return status;
   int key = layout.keys.empty() ? -1 : keyNumber;

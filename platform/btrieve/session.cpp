@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr auto kGroupLife = std::chrono::milliseconds(50);
 constexpr int kBusyGiveUpMs = 5000;  // then 85: a transaction elsewhere that long is stuck
+constexpr auto kWaiterLookInterval = std::chrono::milliseconds(1);
 
 // ---- Position block layout --------------------------------------------------------------------
 constexpr char kMagic[4] = {'T', 'b', 'R', 'm'};
@@ -38,19 +40,34 @@ constexpr std::size_t kFlagsAt = 32;      // 1 byte: 1 has a current record
 constexpr std::size_t kNameAt = 36;
 constexpr std::size_t kNameRoom = kPositionBlockSize - kNameAt;
 
-void PutU64(std::string& block, std::size_t at, uint64_t value) {
-  for (int i = 0; i < 8; ++i) block[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+// Little-endian integers of the block.
+template <typename Integer>
+void PutLittle(std::string& block, std::size_t at, Integer value) {
+  for (std::size_t i = 0; i < sizeof value; ++i)
+    block[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
-uint64_t GetU64(const std::string& block, std::size_t at) {
-  uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(block[at + i]);
+template <typename Integer>
+Integer GetLittle(const std::string& block, std::size_t at) {
+  Integer value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, block.data() + at, sizeof value);
+  } else {
+    for (std::size_t i = sizeof value; i-- > 0;)
+      value = static_cast<Integer>(value << 8) | static_cast<unsigned char>(block[at + i]);
+  }
   return value;
 }
+void PutU64(std::string& block, std::size_t at, uint64_t value) {
+  PutLittle(block, at, value);
+}
+uint64_t GetU64(const std::string& block, std::size_t at) {
+  return GetLittle<uint64_t>(block, at);
+}
 void PutU32(std::string& block, std::size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) block[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  PutLittle(block, at, value);
 }
 uint32_t GetU32(const std::string& block, std::size_t at) {
-  return static_cast<uint32_t>(GetU64(block, at) & 0xFFFFFFFFu);
+  return GetLittle<uint32_t>(block, at);
 }
 
 // ---- Process state ----------------------------------------------------------------------------
@@ -77,6 +94,8 @@ struct State {
   uint32_t nextSerial = 1;
   std::vector<Slot> slots;
   std::vector<std::shared_ptr<Database>> databases;
+  // When the oldest open group is due (never later: a group committed sooner leaves it early).
+  TimePoint nextDue = TimePoint::max();
   NameMode nameMode = NameMode::kDos;
   bool hookRegistered = false;
 };
@@ -122,6 +141,7 @@ void AfterForkChild() {
   state.slots.clear();
   state.databases.clear();
   state.timerRunning = false;
+  state.nextDue = TimePoint::max();
   state.timer = new Timer;  // the parent's timer thread may hold the old one's lock
   state.instance = NewInstance();
   state.mutex.unlock();
@@ -139,7 +159,9 @@ int CommitGroup(Database& db) {
 // Commits the groups that are 50 ms old, and tells the timer when the next one is due.
 void CommitDue() {
   State& state = S();
+  if (state.nextDue == TimePoint::max()) return;  // no group open
   TimePoint now = std::chrono::steady_clock::now();
+  if (now < state.nextDue) return;
   TimePoint next = TimePoint::max();
   for (auto& db : state.databases) {
     if (!db->groupOpen) continue;
@@ -151,6 +173,7 @@ void CommitDue() {
       next = std::min(next, due);
     }
   }
+  state.nextDue = next;
   std::lock_guard<std::mutex> guard(state.timer->mutex);
   state.timer->deadline = next;
 }
@@ -179,6 +202,7 @@ void TimerLoop(Timer* timer) {
 // A group has just begun: the timer learns its deadline.
 void ArmTimer(TimePoint due) {
   State& state = S();
+  state.nextDue = std::min(state.nextDue, due);
   if (!state.timerRunning) {
     state.timerRunning = true;
     std::thread(TimerLoop, state.timer).detach();
@@ -190,8 +214,13 @@ void ArmTimer(TimePoint due) {
   }
 }
 
-// Before starting a transaction: let processes that already wait for this file go first.
+// Before starting a transaction: let processes that already wait for this file go first. A
+// process that writes without a pause looks at most once a millisecond, so a waiter, which tries
+// again every millisecond, is let in at its next try or the one after.
 void YieldToWaiters(Database& db) {
+  TimePoint now = std::chrono::steady_clock::now();
+  if (now < db.nextWaiterLook) return;
+  db.nextWaiterLook = now + kWaiterLookInterval;
   for (int i = 0; i < 200 && db.locks.OthersWaiting(); ++i) usleep(1000);
 }
 
@@ -578,27 +607,41 @@ int CommitGroups() {
   return result;
 }
 
-bool LockedByOtherHandle(const Handle& handle, int64_t position) {
+namespace {
+
+// Another position block of this process on the same file locks the record.
+bool HeldByOtherBlock(const Handle& handle, int64_t position) {
   for (const Slot& slot : S().slots) {
     const Handle* other = slot.handle.get();
     if (other && other != &handle && other->db == handle.db && other->lockedRecord == position) {
       return true;
     }
   }
-  return handle.db->locks.RecordLockedElsewhere(position);
+  return false;
+}
+
+}  // namespace
+
+bool LockedByOtherHandle(const Handle& handle, int64_t position) {
+  if (handle.lockedRecord == position) return false;  // ours: nobody else can hold it
+  return HeldByOtherBlock(handle, position) || handle.db->locks.RecordLockedElsewhere(position);
+}
+
+bool TryLockRecord(Handle& handle, int64_t position) {
+  if (handle.lockedRecord == position) return true;
+  UnlockRecord(handle);
+  if (HeldByOtherBlock(handle, position) || !handle.db->locks.LockRecord(position, false))
+    return false;
+  handle.lockedRecord = position;
+  return true;
 }
 
 bool LockRecord(Handle& handle, int64_t position, bool wait) {
-  if (handle.lockedRecord == position) return true;
-  UnlockRecord(handle);
-  for (const Slot& slot : S().slots) {
-    const Handle* other = slot.handle.get();
-    if (other && other != &handle && other->db == handle.db && other->lockedRecord == position) {
-      return false;  // another block of this process: waiting would wait for ourselves
-    }
-  }
-  if (wait) CommitGroups();  // nobody may wait for our groups while we wait
-  if (!handle.db->locks.LockRecord(position, wait)) return false;
+  if (TryLockRecord(handle, position)) return true;
+  // Held by another block of this process, waiting would wait for ourselves.
+  if (!wait || HeldByOtherBlock(handle, position)) return false;
+  CommitGroups();  // nobody may wait for our groups while we wait
+  if (!handle.db->locks.LockRecord(position, true)) return false;
   handle.lockedRecord = position;
   return true;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/btrieve/btrieve.h"
 #include "platform/btrieve/layout.h"
@@ -50,6 +51,7 @@ struct Database {
   int accelerated = 0;
   bool groupOpen = false;  // an accelerated group's transaction is open
   std::chrono::steady_clock::time_point groupStart;
+  std::chrono::steady_clock::time_point nextWaiterLook;  // when to look for waiters again
   int deferredStatus = 0;  // a group commit that failed, answered by the next operation
 };
 
@@ -62,6 +64,13 @@ struct Cursor {
   bool hasCurrent = false;  // a record that update, delete and get position may use
 };
 
+// Room an operation on a handle works in, kept from one call to the next rather than made anew.
+struct Scratch {
+  std::string record;
+  std::vector<KeyValue> values, before;
+  KeyValue key;
+};
+
 // One open position block.
 struct Handle {
   std::shared_ptr<Database> db;
@@ -70,6 +79,7 @@ struct Handle {
   ResolvedName name;
   Cursor cursor;
   int64_t lockedRecord = 0;  // physical position of the record this block locks; 0 none
+  Scratch scratch;
 };
 
 // Everything below is called with the manager's lock held (SessionLock).
@@ -99,8 +109,10 @@ int EndWrite(Handle& handle, int status);
 int CommitGroups();      // every accelerated group of the process
 void CommitDueGroups();  // those 50 ms old: at every call, so a busy process keeps the deadline
 
-// Single-record locks of a handle.
+// Single-record locks of a handle. A lock is tried without waiting first; one that must wait
+// commits the process's groups before it waits.
 bool LockedByOtherHandle(const Handle& handle, int64_t position);
+bool TryLockRecord(Handle& handle, int64_t position);
 bool LockRecord(Handle& handle, int64_t position, bool wait);
 void UnlockRecord(Handle& handle);
 

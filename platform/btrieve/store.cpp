@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "platform/btrieve/btrieve.h"
 
@@ -36,6 +38,26 @@ const char* JournalPragma(Journal journal) {
   return journal == Journal::kRollback ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL";
 }
 
+// The pages SQLite gives a new file: every commit writes whole pages to the log (the data page and
+// each index page the write touched), so small records get small pages, as long as a page still
+// holds four records and eight of the longest key. The create layout's own page size is the
+// record manager's, kept as data.
+constexpr int kStoragePageSizes[] = {1024, 2048, 4096};
+
+int StoragePageSize(const Layout& layout) {
+  std::size_t longestKey = 0;
+  for (const KeyDef& key : layout.keys) longestKey = std::max<std::size_t>(longestKey, key.length);
+  for (int size : kStoragePageSizes) {
+    auto room = static_cast<std::size_t>(size);
+    if (layout.recordLength * 4u <= room && longestKey * 8 <= room) return size;
+  }
+  return kStoragePageSizes[std::size(kStoragePageSizes) - 1];
+}
+
+// The write-ahead log is checkpointed once it holds this much, whatever the file's page size (what
+// SQLite's default of 1,000 pages gives a file of 4 KiB pages).
+constexpr int kLogCheckpointBytes = 4 << 20;
+
 uint32_t BigEndian32(const unsigned char* bytes) {
   return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
          bytes[3];
@@ -56,12 +78,21 @@ std::string ImmutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
+// SQLite's allocation statistics take a lock at every allocation, and nothing here reads them.
+// Set once, before the process's first connection.
+void ConfigureSqlite() {
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
+}
+
+// Values are bound where they stand, not copied: every statement is given all its values again
+// before each step, and they last until the step is done.
 void Bind(sqlite3_stmt* statement, int index, const KeyValue& value) {
   if (value.isInteger) {
     sqlite3_bind_int64(statement, index, value.integer);
   } else {
     sqlite3_bind_blob(statement, index, value.bytes.data(), static_cast<int>(value.bytes.size()),
-                      SQLITE_TRANSIENT);
+                      SQLITE_STATIC);
   }
 }
 
@@ -122,10 +153,12 @@ Store::~Store() {
 }
 
 int Store::Create(const std::string& path, const Layout& layout, Journal journal) {
+  ConfigureSqlite();
   sqlite3* db = nullptr;
   int code = sqlite3_open_v2(
       path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  std::string sql = std::string(JournalPragma(journal)) +
+  std::string sql = "PRAGMA page_size=" + std::to_string(StoragePageSize(layout)) + "; " +
+                    JournalPragma(journal) +
                     "; BEGIN; PRAGMA application_id=" + std::to_string(kApplicationId) +
                     "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
                     "; CREATE TABLE layout(spec BLOB NOT NULL);"
@@ -156,6 +189,7 @@ int Store::Create(const std::string& path, const Layout& layout, Journal journal
 
 int Store::Open(const std::string& path, const OpenOptions& options) {
   Close();
+  ConfigureSqlite();
   int flags = SQLITE_OPEN_NOMUTEX;
   std::string name = path;
   if (options.immutable) {
@@ -178,6 +212,7 @@ int Store::Open(const std::string& path, const OpenOptions& options) {
   // Every process on a file must keep the same journal, so a read-only connection sets it too
   // (before it is made to only read).
   if (status == kOk && !options.immutable) status = Exec(JournalPragma(options.journal));
+  if (status == kOk && !options.immutable) status = BoundLog();
   onlyReads_ = options.readOnly && !options.immutable;
   if (status == kOk && onlyReads_) status = Exec("PRAGMA query_only=1");
   if (status == kOk && options.check) status = CheckWhole();
@@ -191,6 +226,16 @@ int Store::AllowWrites() {
   if (status == kOk) status = Exec("PRAGMA query_only=0");
   if (status == kOk) onlyReads_ = false;
   return status;
+}
+
+int Store::BoundLog() {
+  int64_t pageSize = 0;
+  sqlite3_stmt* statement = Prepare("PRAGMA page_size");
+  int status = Scalar(statement, pageSize);
+  sqlite3_finalize(statement);
+  if (status != kOk || pageSize <= 0) return status;
+  return Exec(
+      ("PRAGMA wal_autocheckpoint=" + std::to_string(kLogCheckpointBytes / pageSize)).c_str());
 }
 
 int Store::LoadLayout() {
@@ -231,6 +276,7 @@ void Store::Close() {
   slots_.clear();
   updates_.clear();
   active_ = nullptr;
+  ForgetHighest();
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -309,25 +355,62 @@ int Store::FetchOne(sqlite3_stmt* statement, RowView& row) {
 int Store::Run(sqlite3_stmt* statement) {
   int code = sqlite3_step(statement);
   sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
   return code == SQLITE_DONE ? kOk : StatusFromSqlite(code);
 }
 
 int Store::Begin() {
   ReleaseRow();
   sqlite3_stmt* statement = Cached(kBeginSlot, [] { return std::string("BEGIN IMMEDIATE"); });
-  return statement ? Run(statement) : kIoError;
+  int status = statement ? Run(statement) : kIoError;
+  // The file as the transaction sees it: changed by another connection since this one last
+  // wrote, its highest keys are read again.
+  if (status != kOk) return status;
+  uint32_t version = DataVersion();
+  if (version != keptVersion_) {
+    ForgetHighest();
+    keptVersion_ = version;
+  }
+  return kOk;
 }
 
 int Store::Commit() {
   ReleaseRow();
   sqlite3_stmt* statement = Cached(kCommitSlot, [] { return std::string("COMMIT"); });
-  return statement ? Run(statement) : kIoError;
+  int status = statement ? Run(statement) : kIoError;
+  if (status == kOk) {
+    keptVersion_ = DataVersion();  // this connection's own commit
+  } else {
+    ForgetHighest();
+  }
+  return status;
 }
 
 void Store::Rollback() {
   ReleaseRow();
+  ForgetHighest();
   if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+uint32_t Store::DataVersion() {
+  unsigned int version = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+    return ~keptVersion_;  // unknown: never the kept one
+  return version;
+}
+
+void Store::ForgetHighest() {
+  highest_.clear();
+}
+
+void Store::KeepHighest(const std::vector<KeyValue>& keys) {
+  for (std::size_t k = 0; k < highest_.size() && k < keys.size(); ++k) {
+    if (!highest_[k]) continue;
+    if (keys[k].isInteger) {
+      highest_[k] = std::max(*highest_[k], keys[k].integer);
+    } else {
+      highest_[k].reset();
+    }
+  }
 }
 
 bool Store::inTransaction() const {
@@ -427,9 +510,20 @@ int Store::Scalar(sqlite3_stmt* statement, int64_t& value) {
 
 int Store::MaxKey(int key, int64_t& value) {
   ReleaseRow();
-  return Scalar(Cached(kGeneralSlots + key * kSlotsPerKey + kMaxKeySlot,
-                       [key] { return "SELECT max(" + Column(key) + ") FROM records"; }),
-                value);
+  auto index = static_cast<std::size_t>(key);
+  bool keep = inTransaction() && layout_.keys[index].integerColumn;
+  if (keep && index < highest_.size() && highest_[index]) {
+    value = *highest_[index];
+    return kOk;
+  }
+  int status = Scalar(Cached(kGeneralSlots + key * kSlotsPerKey + kMaxKeySlot,
+                             [key] { return "SELECT max(" + Column(key) + ") FROM records"; }),
+                      value);
+  if (status == kOk && keep) {
+    if (highest_.size() <= index) highest_.resize(index + 1);
+    highest_[index] = value;
+  }
+  return status;
 }
 
 int Store::Count(int64_t& count) {
@@ -469,7 +563,12 @@ int Store::Insert(const char* data, std::size_t length, const std::vector<KeyVal
   sqlite3_bind_blob(statement, 1, data, static_cast<int>(length), SQLITE_STATIC);
   for (std::size_t k = 0; k < keys.size(); ++k) Bind(statement, static_cast<int>(k + 2), keys[k]);
   int status = Run(statement);
-  if (status == kOk) position = sqlite3_last_insert_rowid(db_);
+  if (status == kOk) {
+    position = sqlite3_last_insert_rowid(db_);
+    KeepHighest(keys);
+  } else {
+    ForgetHighest();  // a failed statement may have ended the transaction
+  }
   return status;
 }
 
@@ -493,6 +592,8 @@ int Store::Update(int64_t position, const char* data, std::size_t length,
     if (changedKeys & (1u << k)) Bind(statement, static_cast<int>(k + 3), keys[k]);
   }
   int status = Run(statement);
+  for (std::size_t k = 0; k < highest_.size(); ++k)
+    if (status != kOk || (changedKeys & (1u << k))) highest_[k].reset();
   if (status == kOk && sqlite3_changes(db_) == 0) return kInvalidPositioning;
   return status;
 }
@@ -504,6 +605,7 @@ int Store::Delete(int64_t position) {
   if (!statement) return kIoError;
   sqlite3_bind_int64(statement, 1, position);
   int status = Run(statement);
+  ForgetHighest();  // the record may have held a highest key
   if (status == kOk && sqlite3_changes(db_) == 0) return kInvalidPositioning;
   return status;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,9 @@ class Store {
   int StepTo(Step how, int64_t position, RowView& row);
   int ReadAt(int64_t position, RowView& row);
   int KeyAt(int key, int64_t position, KeyValue& value);
-  int MaxKey(int key, int64_t& value);  // 0 when the file is empty
+  // The highest value of a key, 0 when the file is empty. Inside a write transaction that of an
+  // integer key is kept from one call to the next, while no other connection commits.
+  int MaxKey(int key, int64_t& value);
   int Count(int64_t& count);
   // A position beyond every record, for walking a file whose pages are damaged.
   int64_t PositionBound();
@@ -128,8 +131,15 @@ class Store {
   int Run(sqlite3_stmt* statement);
   int Exec(const char* sql);
   int LoadLayout();
+  // Sets the log's checkpoint by the file's page size, so that the log stays as small.
+  int BoundLog();
   int CheckWhole();
   int SeekOnce(int key, Seek how, const KeyValue* value, int64_t position, RowView& row);
+  // SQLite's count of changes to the file, this connection's commits included.
+  uint32_t DataVersion();
+  void ForgetHighest();
+  // The key values of a record just inserted raise the kept highest keys.
+  void KeepHighest(const std::vector<KeyValue>& keys);
 
   sqlite3* db_ = nullptr;
   bool onlyReads_ = false;  // opened to read only (query only)
@@ -139,6 +149,10 @@ class Store {
   sqlite3_stmt* active_ = nullptr;             // the statement whose row was handed out
   BusyHook busyHook_ = nullptr;
   void* busyContext_ = nullptr;
+  // The highest value of integer keys (by key number; none where not kept): the file as it stood
+  // at data version keptVersion_, with this connection's writes since.
+  std::vector<std::optional<int64_t>> highest_;
+  uint32_t keptVersion_ = 0;
 };
 
 // The record manager's status for an SQLite result code.

@@ -65,8 +65,13 @@ long DecodeUtf8(std::string_view text, std::size_t at, std::size_t& length) {
 
 bool ValidUtf8(std::string_view bytes) {
   std::size_t length = 0;
-  for (std::size_t at = 0; at < bytes.size(); at += length)
-    if (DecodeUtf8(bytes, at, length) < 0) return false;
+  for (std::size_t at = 0; at < bytes.size(); at += length) {
+    if (static_cast<uint8_t>(bytes[at]) < 0x80) {
+      length = 1;  // ASCII, the most of most files
+    } else if (DecodeUtf8(bytes, at, length) < 0) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -116,8 +121,17 @@ TextCodePage ClientFileCodePage(const std::string& dosName) {
 }
 
 std::string ToCp437(std::string_view text, TextCodePage codePage) {
-  if (codePage == TextCodePage::kCp437 || PlainAscii(text)) return std::string(text);
   std::string out;
+  ToCp437(text, codePage, out);
+  return out;
+}
+
+void ToCp437(std::string_view text, TextCodePage codePage, std::string& out) {
+  if (codePage == TextCodePage::kCp437 || PlainAscii(text)) {
+    out.assign(text);
+    return;
+  }
+  out.clear();
   out.reserve(text.size());
   std::size_t length = 1;
   for (std::size_t at = 0; at < text.size(); at += length) {
@@ -131,7 +145,6 @@ std::string ToCp437(std::string_view text, TextCodePage codePage) {
     if (ch == kByteOrderMark) continue;
     out += ch < 0 ? kNoCharacter : Cp437Character(static_cast<char32_t>(ch));
   }
-  return out;
 }
 
 }  // namespace con

@@ -21,5 +21,7 @@ TextCodePage ClientFileCodePage(const std::string& dosName);
 // or "?" where code page 437 has none (a character outside ASCII never becomes a control code);
 // a byte-order mark is dropped. Code page 437 and plain ASCII text come back unchanged.
 std::string ToCp437(std::string_view text, TextCodePage codePage);
+// The same into out (its room kept).
+void ToCp437(std::string_view text, TextCodePage codePage, std::string& out);
 
 }  // namespace con

@@ -2,6 +2,10 @@
 // decimal, amounts and rounding, report lines, text lines and tables.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <regex>
 
@@ -127,6 +131,55 @@ TEST(NumbersTest, PackedDecimalAmounts) {
   EXPECT_EQ(FromPackedDecimal(file, std::string("\x00\x00\x12\x3F", 4), 4, 2), "00001.23");
 }
 
+// The number of a text is the double strtod reads from it, bit for bit (-0 included): plain
+// decimals, texts strtod reads only a part of or none, and every cent of a range of amounts.
+TEST(NumbersTest, TextNumbersAreWhatStrtodReads) {
+  auto bits = [](double value) {
+    uint64_t b = 0;
+    std::memcpy(&b, &value, sizeof b);
+    return b;
+  };
+  auto strtodOf = [](const std::string& text) {
+    std::size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    std::string trimmed = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    return std::strtod(trimmed.c_str(), nullptr);
+  };
+  std::vector<std::string> texts = {"1234.56",
+                                    "-0.00",
+                                    "-0",
+                                    "+5",
+                                    ".5",
+                                    "5.",
+                                    "  12  ",
+                                    "007",
+                                    "-.5",
+                                    "0.1",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "12345678.1234567",
+                                    "9007199254740993",
+                                    "1e3",
+                                    "12abc",
+                                    "",
+                                    "-",
+                                    ".",
+                                    "1.2.3",
+                                    "--1",
+                                    "0x1A",
+                                    " -984.56",
+                                    "99999999999.99"};
+  for (int cents = -200000; cents <= 200000; cents += 7) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%d.%02d", cents < 0 ? "-" : "", std::abs(cents) / 100,
+                  std::abs(cents) % 100);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE("'" + text + "'");
+    EXPECT_EQ(bits(TextNumber(text)), bits(strtodOf(text)));
+  }
+}
+
 TEST(NumbersTest, AmountsAreFormattedAndRoundedHalfAwayFromZero) {
   RecordFile file;
   EXPECT_EQ(FormatAmount(file, 1234.5, 2), "1234.50");
@@ -181,6 +234,25 @@ TEST_F(TextFilesTest, LinesAreReadAsTheClientFileHoldsThem) {
     EXPECT_EQ(input.line, line);
   }
   EXPECT_EQ(ReadLine(input), 1);
+  EXPECT_EQ(ReadLine(input), 1);
+}
+
+// The file is read ahead 4 KiB at a time: a CR LF split by the read-ahead is one line end, a
+// whole line longer than the read-ahead comes whole, and the rest reads as before.
+TEST_F(TextFilesTest, LinesAcrossTheReadAheadComeAsTheFileHoldsThem) {
+  const std::string first(4095, 'a'), second(9000, 'b');
+  tree.writeFile("C:\\LONG.TXT",
+                 first + "\r\n" + second + "\r\nc\rd\r\n\r\ne\fz\r\nlast\x1A" + "after");
+  TextInput input("C:\\LONG.TXT", "", kReportNothing);
+  ASSERT_EQ(input.status, 0);
+  input.wholeLines = true;
+  const std::vector<std::pair<std::string, long>> expected = {
+      {first, 1}, {second, 2}, {"c\rd", 3}, {"e", 5}, {"last", 6}};
+  for (const auto& [line, number] : expected) {
+    ASSERT_EQ(ReadLine(input), 0);
+    EXPECT_EQ(input.line, line);
+    EXPECT_EQ(input.lineNumber, number);
+  }
   EXPECT_EQ(ReadLine(input), 1);
 }
 

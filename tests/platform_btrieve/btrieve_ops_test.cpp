@@ -239,6 +239,42 @@ TEST_F(RecordManagerTest, AutoIncrementAssignsOnZeroAndKeepsAGivenValue) {
   EXPECT_EQ(file_.Insert(given), btr::kDuplicateKey);
 }
 
+// The next value is always one past the highest on file, as the file stands: after the highest
+// record goes, its value comes back; a lower one given or changed leaves it; a failed insert
+// takes none.
+TEST_F(RecordManagerTest, AutoIncrementFollowsTheHighestValueOnFile) {
+  auto insertedId = [this](const std::string& record) {
+    Reply reply = file_.Do(btr::kOpInsert, record, Key1(""), 0);
+    return reply.status == 0 ? GetU32(reply.data, 0) : 1000u + reply.status;
+  };
+  for (int mode : {btr::kModeNormal, btr::kModeAccelerated}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    ASSERT_EQ(file_.Close(), 0);
+    ASSERT_EQ(File::Create(path_, FixtureSpec(), 0), 0);
+    ASSERT_EQ(file_.Open(path_, mode), 0);
+    EXPECT_EQ(insertedId(Record("AA", 1, "a1")), 1u);
+    EXPECT_EQ(insertedId(Record("BB", 2, "b1")), 2u);
+    EXPECT_EQ(insertedId(Record("CC", 3, "c1")), 3u);
+    // The highest goes: its value is the next one again.
+    ASSERT_EQ(file_.Get(btr::kOpGetEqual, Key1("CC"), 1).status, 0);
+    ASSERT_EQ(file_.Simple(btr::kOpDelete), 0);
+    EXPECT_EQ(insertedId(Record("DD", 4, "d1")), 3u);
+    // A duplicate of key 2 fails and takes no value.
+    EXPECT_EQ(insertedId(Record("EE", 4, "e1")), 1000u + btr::kDuplicateKey);
+    EXPECT_EQ(insertedId(Record("EE", 5, "e1")), 4u);
+    // A given value above the highest raises it.
+    std::string given = Record("FF", 6, "f1");
+    given.replace(0, 4, U32(40));
+    EXPECT_EQ(insertedId(given), 40u);
+    EXPECT_EQ(insertedId(Record("GG", 7, "g1")), 41u);
+    // Updates that leave key 0 as it is change nothing.
+    Reply read = file_.Get(btr::kOpGetEqual, Key1("GG"), 1, kLength);
+    ASSERT_EQ(read.status, 0);
+    ASSERT_EQ(file_.Update(read.data.substr(0, 23) + "g2" + read.data.substr(25)), 0);
+    EXPECT_EQ(insertedId(Record("HH", 8, "h1")), 42u);
+  }
+}
+
 TEST_F(RecordManagerTest, UpdateAndDeleteFollowTheKeyRules) {
   Reply b2 = file_.Get(btr::kOpGetEqual, Key2(7), 2, kLength);
   ASSERT_EQ(TagOf(b2), "b2");
@@ -345,6 +381,142 @@ TEST_F(RecordManagerTest, CreateRefusesAnExistingFileOrReplacesItByKeyNumber) {
   EXPECT_EQ(File::Create(path_, FixtureSpec(), 0), 0);
   ASSERT_EQ(file.Open(path_), 0);
   EXPECT_EQ(file.Step(btr::kOpStepFirst).status, btr::kEndOfFile);
+}
+
+// ---- Pages ---------------------------------------------------------------------------------
+
+// A record of the entity master's shape: no id yet, key 1 "BA" + n, the rest filled.
+std::string KeyedRecord(int n, char fill) {
+  std::string record(116, fill);
+  record.replace(0, 4, std::string(4, '\0'));
+  record.replace(4, 17, Key1("BA" + std::to_string(n)));
+  return record;
+}
+
+// The page size of SQLite's header (bytes 16-17, big-endian; 1 stands for 65536).
+int StoragePageSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[18] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+  int size = (header[16] << 8) | header[17];
+  return size == 1 ? 65536 : size;
+}
+
+// Makes the pages of a closed file another size, as SQLite itself does it.
+void Repage(const std::string& path, int pageSize) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  std::string sql = "PRAGMA journal_mode=DELETE; PRAGMA page_size=" + std::to_string(pageSize) +
+                    "; VACUUM; PRAGMA journal_mode=WAL;";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_EQ(StoragePageSize(path), pageSize);
+}
+
+// Every commit writes whole pages to the log, so a new file gets small pages for small records,
+// as long as a page holds four records and eight of the longest key; the create layout's page
+// size is kept as given.
+TEST(RecordManagerPages, NewFilesGetPagesForTheirRecordsAndKeys) {
+  struct Case {
+    uint16_t recordLength;
+    uint16_t keyLength;
+    uint16_t layoutPageSize;
+    int storagePageSize;
+  };
+  const std::vector<Case> cases = {
+      {116, 17, 512, 1024},    // the entity master
+      {256, 17, 4096, 1024},   // four records fill a page
+      {257, 17, 2048, 2048},   //
+      {220, 200, 1024, 2048},  // a long key
+      {600, 10, 4096, 4096},   //
+      {4000, 10, 4096, 4096},  // a record longer than any page
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("record " + std::to_string(c.recordLength) + ", key " +
+                 std::to_string(c.keyLength));
+    std::string path = dir / ("P" + std::to_string(c.recordLength) + ".BTV");
+    std::string spec = Spec(c.recordLength, 1, {{1, c.keyLength, 0}}, 0, c.layoutPageSize);
+    ASSERT_EQ(File::Create(path, spec), 0);
+    EXPECT_EQ(StoragePageSize(path), c.storagePageSize);
+    File file;
+    ASSERT_EQ(file.Open(path), 0);
+    std::string stat;
+    ASSERT_EQ(StatInto(file, stat), 0);
+    EXPECT_EQ(GetU16(stat, 2), c.layoutPageSize);
+  }
+}
+
+// A file whose pages were made another size (by an earlier version, or any other) opens in every
+// mode and is read and written as any other, keeping its pages.
+TEST(RecordManagerPages, FilesWithPagesOfAnotherSizeOpenAndWork) {
+  TempDir dir;
+  for (int pageSize : {512, 2048, 4096, 8192}) {
+    SCOPED_TRACE("pages of " + std::to_string(pageSize));
+    std::string path = dir / ("K" + std::to_string(pageSize) + ".MST");
+    ASSERT_EQ(File::Create(path, KeyedDataSpec(116)), 0);
+    {
+      File file;
+      ASSERT_EQ(file.Open(path, btr::kModeAccelerated), 0);
+      for (int i = 0; i < 500; ++i) ASSERT_EQ(file.Insert(KeyedRecord(i, 'a')), 0);
+      ASSERT_EQ(file.Close(), 0);
+    }
+    Repage(path, pageSize);
+
+    uint32_t nextId = 501;
+    for (int mode :
+         {btr::kModeNormal, btr::kModeAccelerated, btr::kModeVerify, btr::kModeExclusive}) {
+      SCOPED_TRACE("mode " + std::to_string(mode));
+      File file;
+      ASSERT_EQ(file.Open(path, mode), 0);
+      char before = mode == btr::kModeNormal ? 'a' : 'b';
+      Reply read = file.Get(btr::kOpGetEqual, Key1("BA250"), 1, 116);
+      ASSERT_EQ(read.status, 0);
+      EXPECT_EQ(read.data.substr(4), KeyedRecord(250, before).substr(4));
+      std::string changed = KeyedRecord(250, 'b');
+      changed.replace(0, 4, read.data.substr(0, 4));
+      EXPECT_EQ(file.Update(changed), 0);
+      Reply inserted = file.Do(btr::kOpInsert, KeyedRecord(1000 + -mode, 'c'), Key1(""), 1);
+      ASSERT_EQ(inserted.status, 0);
+      EXPECT_EQ(GetU32(inserted.data, 0), nextId++);
+      ASSERT_EQ(file.Close(), 0);
+    }
+    File reader;
+    ASSERT_EQ(reader.Open(path, btr::kModeReadOnly), 0);
+    int count = 0;
+    for (Reply r = reader.Step(btr::kOpStepFirst, 116); r.status == 0;
+         r = reader.Step(btr::kOpStepNext, 116)) {
+      ++count;
+    }
+    EXPECT_EQ(count, 504);
+    EXPECT_EQ(reader.Get(btr::kOpGetEqual, Key1("BA1004"), 1, 116).status, 0);
+    ASSERT_EQ(reader.Close(), 0);
+    EXPECT_EQ(StoragePageSize(path), pageSize);
+  }
+}
+
+// The log is checkpointed once it holds 4 MiB of pages, whatever their size: a long run of
+// operations each committed on its own never lets it grow past that (with the frames' 24-byte
+// headers and the log's own 32, and room for the last operation).
+TEST(RecordManagerPages, TheLogStaysBoundedWhateverThePages) {
+  TempDir dir;
+  for (int pageSize : {1024, 4096}) {
+    SCOPED_TRACE("pages of " + std::to_string(pageSize));
+    const std::uintmax_t bound = (4u << 20) / pageSize * (pageSize + 24u) + 32 + (64u << 10);
+    std::string path = dir / ("L" + std::to_string(pageSize) + ".MST");
+    ASSERT_EQ(File::Create(path, KeyedDataSpec(116)), 0);
+    if (pageSize != StoragePageSize(path)) Repage(path, pageSize);
+    File file;
+    ASSERT_EQ(file.Open(path), 0);
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 4000; ++i) {
+      ASSERT_EQ(file.Insert(KeyedRecord(i, 'a')), 0);
+      if (i % 100 == 99) largest = std::max(largest, std::filesystem::file_size(path + "-wal"));
+    }
+    EXPECT_GT(largest, 0u);
+    EXPECT_LE(largest, bound);
+    ASSERT_EQ(file.Close(), 0);
+  }
 }
 
 TEST(RecordManagerCreate, ChecksTheLayout) {
@@ -492,12 +664,8 @@ TEST(RecordManagerDamaged, WritingOpensAnswer42AndStepsWalkOverTheDamage) {
   {
     File file;
     ASSERT_EQ(file.Open(path, btr::kModeAccelerated), 0);
-    for (int i = 0; i < 3000; ++i) {
-      std::string record(116, static_cast<char>('a' + i % 26));
-      record.replace(0, 4, std::string(4, '\0'));
-      record.replace(4, 17, Key1("BA" + std::to_string(i)));
-      ASSERT_EQ(file.Insert(record), 0);
-    }
+    for (int i = 0; i < 3000; ++i)
+      ASSERT_EQ(file.Insert(KeyedRecord(i, static_cast<char>('a' + i % 26))), 0);
     ASSERT_EQ(file.Close(), 0);
   }
   // Overwrite pages at three places of the file.

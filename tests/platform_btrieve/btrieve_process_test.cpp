@@ -202,6 +202,47 @@ TEST_P(RecordManagerProcesses, AWaitingLockGetsTheRecordWhenTheHolderMovesOn) {
   EXPECT_EQ(holder.Wait(), 0);
 }
 
+// A get-equal that waits for the first record of its key answers as the file stands once the
+// holder lets it go: the record as changed, the next one of the key when the first moved to
+// another key, or not found when the first went.
+TEST_P(RecordManagerProcesses, AWaitingGetEqualAnswersAsTheHolderLeftTheRecord) {
+  struct Case {
+    const char* name;
+    int op;
+    const char* record;  // the holder's update
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"changed", btr::kOpUpdate, "BB  b1x ", "BB  b1x "},
+      {"moved to another key", btr::kOpUpdate, "ZZ  b1  ", "BB  b2  "},
+      {"deleted", btr::kOpDelete, "", "#4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = place / "FOLLOW.BTV";
+    std::filesystem::remove(place.host("FOLLOW.BTV"));
+    MakeFixture(path);
+    Child holder([&](Child& self) {
+      File file;
+      if (file.Open(path) != 0) return 1;
+      if (GetStatus(file, btr::kOpGetEqual + btr::kLockWaitBias, "BB  ") != 0) return 2;
+      self.Signal();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      int status = c.op == btr::kOpDelete ? file.Simple(btr::kOpDelete) : file.Update(c.record, 0);
+      self.Await();
+      return status;
+    });
+    File file;
+    ASSERT_EQ(file.Open(path), 0);
+    ASSERT_TRUE(holder.Await());
+    Reply reply = file.Get(btr::kOpGetEqual + btr::kLockWaitBias, "BB  ", 0, 8);
+    EXPECT_EQ(reply.status == 0 ? reply.data : "#" + std::to_string(reply.status), c.expected);
+    holder.Signal();
+    EXPECT_EQ(holder.Wait(), 0);
+    ASSERT_EQ(file.Close(), 0);
+  }
+}
+
 TEST_P(RecordManagerProcesses, AcceleratedGroupsAreCommittedByTheTimerAndOthersWaitForThem) {
   std::string path = place / "ACCEL.BTV";
   MakeFixture(path);
@@ -349,6 +390,181 @@ std::string ReadVersion(File& file) {
   if (count != kRecords) return std::to_string(count) + " records";
   if (fromNew != 0 && fromNew != count) return std::to_string(fromNew) + " records of the new copy";
   return "";
+}
+
+// A process killed at once after a normal-mode operation returned loses nothing of it: every
+// insert, update and delete that returned is on the file, for another process to see.
+TEST_P(RecordManagerProcesses, AKillRightAfterANormalOperationLosesNothing) {
+  enum Operation { kInsert, kUpdate, kDelete };
+  for (Operation operation : {kInsert, kUpdate, kDelete}) {
+    for (int done : {1, 7, 30}) {
+      SCOPED_TRACE("operation " + std::to_string(operation) + ", killed after " +
+                   std::to_string(done));
+      std::string path =
+          place / ("K" + std::to_string(operation) + "N" + std::to_string(done) + ".MST");
+      MakeCounterFile(path, 0);
+      // The child reports each operation that returned 0, then waits to be told to go on.
+      Child writer([&](Child& self) {
+        File file;
+        if (file.Open(path) != 0) return 1;
+        for (int i = 0; i < kRecords; ++i) {
+          int status = 0;
+          if (operation == kInsert) {
+            status = file.Insert(CounterRecord(kRecords + i, 1));
+          } else {
+            Reply read = file.Get(btr::kOpGetEqual, CounterRecord(i, 0).substr(4, 17), 1, 116);
+            if (read.status != 0) return 2;
+            std::string record = CounterRecord(i, 1);
+            record.replace(0, 4, read.data.substr(0, 4));
+            status = operation == kUpdate ? file.Update(record) : file.Simple(btr::kOpDelete);
+          }
+          if (status != 0) return 3;
+          self.Signal();
+          if (!self.Await()) return 4;
+        }
+        return 5;
+      });
+      for (int i = 0; i < done; ++i) {
+        ASSERT_TRUE(writer.Await());
+        if (i + 1 < done) writer.Signal();
+      }
+      kill(writer.pid(), SIGKILL);  // while it waits, right after its last operation
+      EXPECT_EQ(writer.Wait(), 128 + SIGKILL);
+
+      File check;
+      ASSERT_EQ(check.Open(path, btr::kModeReadOnly), 0);
+      int count = 0, changed = 0;
+      for (Reply r = check.Step(btr::kOpStepFirst, 200); r.status == 0;
+           r = check.Step(btr::kOpStepNext, 200), ++count) {
+        ASSERT_TRUE(Whole(r.data)) << "record " << count;
+        if (GetU32(r.data, 21) == 1) ++changed;
+      }
+      EXPECT_EQ(count, operation == kInsert   ? kRecords + done
+                       : operation == kDelete ? kRecords - done
+                                              : kRecords);
+      EXPECT_EQ(changed, operation == kDelete ? 0 : done);
+      ASSERT_EQ(check.Close(), 0);
+    }
+  }
+}
+
+// Processes that insert in turn into one file, each with a 0 autoincrement key, never get the
+// same value: each insert gets one past the highest on file, whatever the other process added
+// or removed since its own last insert.
+TEST_P(RecordManagerProcesses, AutoIncrementValuesFollowOtherProcessesInserts) {
+  for (int mode : {btr::kModeNormal, btr::kModeAccelerated}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    std::string path = place / ("AUTO" + std::to_string(-mode) + ".MST");
+    ASSERT_EQ(File::Create(path, KeyedDataSpec(116)), 0);
+    auto insert = [](File& file, int n) {
+      Reply reply = file.Do(btr::kOpInsert, CounterRecord(n, 0), std::string(64, ' '), 1);
+      return reply.status == 0 ? static_cast<int>(GetU32(reply.data, 0)) : -reply.status;
+    };
+    // The child inserts when told (token 'i') or deletes the highest record ('d'), and answers
+    // with the value it got ('0' + value) or 'x'.
+    Child other([&](Child& self) {
+      File file;
+      if (file.Open(path, mode) != 0) return 1;
+      char token = 0;
+      for (int n = 500; self.Await(&token) && token != 'q'; ++n) {
+        if (token == 'i') {
+          int value = insert(file, n);
+          self.Signal(value > 0 ? static_cast<char>('0' + value) : 'x');
+        } else {
+          Reply last = file.Get(btr::kOpGetLast, std::string(4, ' '), 0, 116);
+          bool deleted = last.status == 0 && file.Simple(btr::kOpDelete) == 0;
+          self.Signal(deleted ? static_cast<char>('0' + GetU32(last.data, 0)) : 'x');
+        }
+      }
+      return 0;
+    });
+    // What this process grouped is committed before it asks, as before a program waits.
+    auto ask = [&other](char token) {
+      btr::CommitPending();
+      other.Signal(token);
+      char answer = 0;
+      return other.Await(&answer) && answer != 'x' ? answer - '0' : -1;
+    };
+    File file;
+    ASSERT_EQ(file.Open(path, mode), 0);
+    EXPECT_EQ(insert(file, 0), 1);
+    EXPECT_EQ(insert(file, 1), 2);
+    EXPECT_EQ(ask('i'), 3);
+    EXPECT_EQ(insert(file, 2), 4);
+    EXPECT_EQ(ask('i'), 5);
+    EXPECT_EQ(ask('i'), 6);
+    EXPECT_EQ(insert(file, 3), 7);
+    EXPECT_EQ(ask('d'), 7);  // the other process takes the highest away
+    EXPECT_EQ(insert(file, 4), 7);
+    EXPECT_EQ(ask('i'), 8);
+    other.Signal('q');
+    EXPECT_EQ(other.Wait(), 0);
+    ASSERT_EQ(file.Close(), 0);
+  }
+}
+
+// A wait for a record lock held elsewhere commits the process's accelerated groups first: the
+// holder, which goes on to write the grouped file before it lets the record go, does not wait
+// for a group whose owner waits for it.
+TEST_P(RecordManagerProcesses, AWaitForARecordLockCommitsTheWaitersGroupsFirst) {
+  std::string grouped = place / "GROUPED.BTV", locked = place / "LOCKED.BTV";
+  MakeFixture(grouped);
+  MakeFixture(locked);
+  Child holder([&](Child& self) {
+    File records, other;
+    if (records.Open(locked) != 0 || other.Open(grouped) != 0) return 1;
+    if (GetStatus(records, btr::kOpGetEqual + btr::kLockNoWaitBias, "BB  ") != 0) return 2;
+    self.Signal();  // holds b1
+    self.Await();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the waiter waits by now
+    auto start = Clock::now();
+    int status = other.Insert("H1  h1  ", 0);
+    if (Clock::now() - start > std::chrono::seconds(2)) return 3;
+    GetStatus(records, btr::kOpGetFirst, "    ");  // lets b1 go
+    return status == 0 ? 0 : 10 + status;
+  });
+  File group, records;
+  ASSERT_EQ(group.Open(grouped, btr::kModeAccelerated), 0);
+  ASSERT_EQ(records.Open(locked, btr::kModeAccelerated), 0);
+  ASSERT_TRUE(holder.Await());
+  ASSERT_EQ(group.Insert("G1  g1  ", 0), 0);  // a group is open
+  holder.Signal();
+  EXPECT_EQ(GetStatus(records, btr::kOpGetEqual + btr::kLockWaitBias, "BB  "), 0);
+  EXPECT_EQ(holder.Wait(), 0);
+  EXPECT_EQ(GetStatus(group, btr::kOpGetEqual, "H1  "), 0);
+}
+
+// A locked read inside the process's own accelerated group gives the record as it is and holds
+// it against every other process.
+TEST_P(RecordManagerProcesses, ALockedReadInsideAGroupHoldsTheRecordItGives) {
+  std::string path = place / "INGROUP.BTV";
+  MakeFixture(path);
+  Child other([&](Child& self) {
+    File file;
+    if (file.Open(path) != 0) return 1;
+    if (GetStatus(file, btr::kOpGetEqual, "CC  ") != 0) return 2;
+    if (file.Update("CC  c2  ", 0) != 0) return 3;
+    self.Signal();  // c1 is c2 now
+    self.Await();
+    int locked = GetStatus(file, btr::kOpGetEqual + btr::kLockNoWaitBias, "CC  ");
+    int updated = file.Update("CC  c3  ", 0);
+    self.Signal();
+    self.Await();
+    return locked == btr::kRecordLocked && updated != 0 ? 0 : 4;
+  });
+  File file;
+  ASSERT_EQ(file.Open(path, btr::kModeAccelerated), 0);
+  ASSERT_TRUE(other.Await());
+  ASSERT_EQ(file.Insert("N1  n1  ", 0), 0);  // the group is open
+  Reply reply = file.Get(btr::kOpGetEqual + btr::kLockWaitBias, "CC  ", 0, 8);
+  EXPECT_EQ(reply.status, 0);
+  EXPECT_EQ(reply.data, "CC  c2  ");
+  other.Signal();
+  ASSERT_TRUE(other.Await());
+  EXPECT_EQ(file.Update("CC  c4  ", 0), 0);  // the record is still ours to change
+  other.Signal();
+  EXPECT_EQ(other.Wait(), 0);
+  EXPECT_EQ(file.Get(btr::kOpGetEqual, "CC  ", 0, 8).data, "CC  c4  ");
 }
 
 TEST_P(RecordManagerProcesses, TheJournalFollowsTheDrive) {

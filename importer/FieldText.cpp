@@ -119,8 +119,33 @@ bool TakeSign(std::string& text) {
   return TakeFirst(text, "CR") || TakeFirst(text, "DR") || TakeFirst(text, "DB");
 }
 
+void PadAmount(std::string& text, int maxLength) {
+  if (static_cast<int>(text.size()) < maxLength)
+    text.insert(0, static_cast<std::size_t>(maxLength) - text.size(), ' ');
+}
+
+// A plain amount: a leading "-" or a digit, then only digits and points. It has no sign marker
+// but that "-" and nothing to drop, so the general check would leave it as it stands.
+bool PlainAmount(const std::string& text) {
+  if (text.empty() || (text[0] != '-' && !IsDigit(text[0]))) return false;
+  return std::all_of(text.begin() + 1, text.end(), [](char c) { return IsDigit(c) || c == '.'; });
+}
+
+// A plain amount checked in place: too many decimals (counted from its first point) are listed
+// with the amount without its sign, as the general check lists them.
+std::string CheckPlainAmount(std::string& text, int maxLength) {
+  std::string_view digits(text);
+  if (digits.front() == '-') digits.remove_prefix(1);
+  std::size_t point = digits.find('.');
+  if (point != std::string_view::npos && digits.size() - point - 1 > 2)
+    return NotImported(std::string(digits), "Contains too many decimal places");
+  PadAmount(text, maxLength);
+  return "";
+}
+
 // The amount and number types D and N: the message (empty when good), text normalised.
 std::string CheckAmount(std::string& text, int maxLength) {
+  if (PlainAmount(text)) return CheckPlainAmount(text, maxLength);
   bool negative = TakeSign(text);
   TakeEdge(text, '$');
   TakeEdge(text, '+');
@@ -142,8 +167,7 @@ std::string CheckAmount(std::string& text, int maxLength) {
   if (!edited) return NotImported(text, "Does not pass edit");
   if (negative) kept.insert(kept.begin(), '-');
   text = std::move(kept);
-  if (static_cast<int>(text.size()) < maxLength)
-    text.insert(0, static_cast<std::size_t>(maxLength) - text.size(), ' ');
+  PadAmount(text, maxLength);
   return "";
 }
 

@@ -142,12 +142,13 @@ void SetKey(BtrieveFile& file, const char* part1, const char* part2, const char*
   const char* given[3] = {part1, part2, part3};
   for (int i = 0; i < 3; ++i)
     if (given[i]) parts[i] = given[i];
+  // The parts one after the other over blanks, cut at the key length, then a zero byte.
   auto length = static_cast<std::size_t>(file.keyLength);
   std::string& key = file.key;
-  key.clear();
-  for (const std::string& part : parts) key.append(part, 0, length - key.size());
-  key.resize(length, ' ');
-  key.push_back('\0');
+  key.assign(length + 1, ' ');
+  std::size_t at = 0;
+  for (const std::string& part : parts) at += part.copy(key.data() + at, length - at);
+  key[length] = '\0';
 }
 
 void SetKey(BtrieveFile& file, const std::string& part1, const std::string& part2,

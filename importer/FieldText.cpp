@@ -217,9 +217,9 @@ bool ExactUnits(double amount, int places, int64_t& units) {
   return true;
 }
 
-// width bytes: the last 2 x width - 1 digits of |units|, high digit first, then the sign (D for a
-// negative amount whose kept digits are not all 0, else F).
-std::string PackUnits(int64_t units, int width) {
+// width bytes at packed: the last 2 x width - 1 digits of |units|, high digit first, then the
+// sign (D for a negative amount whose kept digits are not all 0, else F).
+void PackUnitsInto(int64_t units, int width, char* packed) {
   uint64_t rest = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
   bool kept = false;  // a kept digit is not 0
   auto digit = [&rest, &kept] {
@@ -228,13 +228,17 @@ std::string PackUnits(int64_t units, int width) {
     kept = kept || d != 0;
     return d;
   };
-  std::string packed(static_cast<std::size_t>(width), '\0');
   int last = digit();
   for (int i = width - 2; i >= 0; --i) {
     int low = digit();
-    packed[static_cast<std::size_t>(i)] = static_cast<char>(digit() << 4 | low);
+    packed[i] = static_cast<char>(digit() << 4 | low);
   }
-  packed.back() = static_cast<char>(last << 4 | (units < 0 && kept ? 0xD : 0xF));
+  packed[width - 1] = static_cast<char>(last << 4 | (units < 0 && kept ? 0xD : 0xF));
+}
+
+std::string PackUnits(int64_t units, int width) {
+  std::string packed(static_cast<std::size_t>(width), '\0');
+  PackUnitsInto(units, width, packed.data());
   return packed;
 }
 
@@ -494,7 +498,15 @@ void PutPackedField(RecordFile& file, double amount, int width, int offset, int 
                     std::string* target) {
   std::string& to = target ? *target : file.record;
   int p = PlacesOf(file, places);
-  std::string packed = ToPackedDecimal(file, RoundTo(file, amount, p), width, p);
+  double rounded = RoundTo(file, amount, p);
+  // A field that lies in the record takes the digits of an exact amount where it stands.
+  int64_t units = 0;
+  if (width >= 1 && offset >= 0 && offset + width <= static_cast<int>(to.size()) &&
+      ExactUnits(rounded, p, units)) {
+    PackUnitsInto(units, width, to.data() + offset);
+    return;
+  }
+  std::string packed = ToPackedDecimal(file, rounded, width, p);
   for (int i = 0; i < width; ++i)
     if (offset + i < static_cast<int>(to.size()))
       to[static_cast<std::size_t>(offset + i)] = packed[i];

@@ -221,17 +221,15 @@ bool ExactUnits(double amount, int places, int64_t& units) {
 // sign (D for a negative amount whose kept digits are not all 0, else F).
 void PackUnitsInto(int64_t units, int width, char* packed) {
   uint64_t rest = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
-  bool kept = false;  // a kept digit is not 0
-  auto digit = [&rest, &kept] {
-    auto d = static_cast<int>(rest % 10);
-    rest /= 10;
-    kept = kept || d != 0;
-    return d;
-  };
-  int last = digit();
+  auto last = static_cast<int>(rest % 10);
+  rest /= 10;
+  bool kept = last != 0;  // a kept digit is not 0
+  // Before the sign's byte, each byte holds the next two digits: the higher one in its high half.
   for (int i = width - 2; i >= 0; --i) {
-    int low = digit();
-    packed[i] = static_cast<char>(digit() << 4 | low);
+    auto pair = static_cast<int>(rest % 100);
+    rest /= 100;
+    kept = kept || pair != 0;
+    packed[i] = static_cast<char>((pair / 10) << 4 | pair % 10);
   }
   packed[width - 1] = static_cast<char>(last << 4 | (units < 0 && kept ? 0xD : 0xF));
 }
@@ -349,13 +347,30 @@ void PutRecordField(RecordFile& file, const std::string& text, int width, int of
   gLastPutEnd = offset + width;
 }
 
+namespace {
+
+// The bytes that end a run of ordinary ones in a delimited line: the end of the text, a quote,
+// the separator.
+constexpr bool* SetStops(bool* stops, char separator) {
+  std::fill(stops, stops + 256, false);
+  stops[0] = stops[static_cast<unsigned char>('"')] = true;
+  stops[static_cast<unsigned char>(separator)] = true;
+  return stops;
+}
+
+struct Stops {
+  bool stops[256] = {};
+  constexpr explicit Stops(char separator) { SetStops(stops, separator); }
+};
+constexpr Stops kCommaStops(',');
+
+}  // namespace
+
 void SplitCommaFields(const std::string& line, int end, char separator, CommaFields& fields) {
   end = std::min(end, static_cast<int>(line.size()));
   fields.clear();
-  // The bytes that end a run of ordinary ones: the end of the text, a quote, the separator.
-  bool special[256] = {};
-  special[0] = special[static_cast<unsigned char>('"')] = true;
-  special[static_cast<unsigned char>(separator)] = true;
+  bool other[256];
+  const bool* special = separator == ',' ? kCommaStops.stops : SetStops(other, separator);
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   int start = 0, stop = 0;
   bool quoted = false;

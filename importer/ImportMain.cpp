@@ -45,20 +45,18 @@ int CheckLineFields(ImportRun& run, std::vector<LineField>& fields) {
   std::size_t kept = 0;
   int result = 0;
   for (int i = 0; i < run.ruleCount; ++i) {
-    if (kept == fields.size()) fields.emplace_back();
-    LineField& field = fields[kept];
     int target = 0;
     bool applies = RuleApplies(run, i, target);
     if (applies) {
-      ExtractField(run, i, field.text);
-    } else {
-      field.text.clear();
+      if (kept == fields.size()) fields.emplace_back();
+      ExtractField(run, i, fields[kept].text);
     }
-    if (!applies || field.text.empty()) {
+    if (!applies || fields[kept].text.empty()) {
       if (!RequiredRule(run, i)) continue;
       result = 1;
       break;
     }
+    LineField& field = fields[kept];
     result = ValidateImportField(*run.master, field.text, run.ruleType[i], run.ruleValidList[i],
                                  target, run.upperCase, run.mapFlag);
     if (result != 0) break;

@@ -181,13 +181,18 @@ void SplitBalanceChange(ImportRun& run, double newBalance, double oldBalance, in
 
 namespace {
 
+// The system's default flags give an account's prior-year alt code its current-year one.
+bool DefaultsAltPrior() {
+  std::string defaults = SysEntry(kDefaultFlagsField);
+  return !defaults.empty() && defaults[0] == 'Y';
+}
+
 void WriteAltCodes(ImportRun& run) {
   EntityMaster& m = *run.master;
   const AccountTotals& t = *run.totals;
-  std::string defaults = SysEntry(kDefaultFlagsField);
   if (run.currentAltFlag) {
     if (RealAltCode(t.altCurrent)) SetMasterText(m, AccountField::AltCurrent, t.altCurrent);
-    if (!run.priorAltFlag && !Trim(t.altCurrent).empty() && !defaults.empty() && defaults[0] == 'Y')
+    if (!run.priorAltFlag && !Trim(t.altCurrent).empty() && DefaultsAltPrior())
       SetMasterText(m, AccountField::AltPrior, t.altCurrent);
   }
   if (run.priorAltFlag && RealAltCode(t.altPrior))

@@ -243,11 +243,11 @@ std::string PackUnits(int64_t units, int width) {
 // The number a packed field denotes, from its digits as an integer: what its text gives, for up to
 // 15 digits that are all 0-9 (any other half-byte reads as a character that ends the number). The
 // quotient of two exact doubles is the double nearest to the decimal, as the text's is.
-bool UnpackUnits(const std::string& packed, int width, int places, double& value) {
+bool UnpackUnits(const char* packed, int width, int places, double& value) {
   if (width < 1 || width > kMaxUnitsWidth) return false;
   int64_t units = 0;
   for (int i = 0; i < width; ++i) {
-    auto byte = static_cast<unsigned char>(packed[static_cast<std::size_t>(i)]);
+    auto byte = static_cast<unsigned char>(packed[i]);
     int high = byte >> 4, low = byte & 0xF;
     if (high > 9 || (i < width - 1 && low > 9)) return false;
     units = units * 10 + high;
@@ -256,7 +256,7 @@ bool UnpackUnits(const std::string& packed, int width, int places, double& value
   // FromPackedDecimal puts no point when places leave no digit before it.
   int point = places > 0 && places < 2 * width - 1 ? places : 0;
   value = static_cast<double>(units) / kPowersOfTen[point];
-  if ((static_cast<unsigned char>(packed.back()) & 0xF) == 0xD) value = -value;
+  if ((static_cast<unsigned char>(packed[width - 1]) & 0xF) == 0xD) value = -value;
   return true;
 }
 
@@ -530,14 +530,18 @@ void PutPackedField(RecordFile& file, double amount, int width, int offset, int 
 double GetPackedField(RecordFile& file, int width, int offset, int places,
                       const std::string* source) {
   const std::string& from = source ? *source : file.record;
+  int p = PlacesOf(file, places);
+  double value = 0;
+  // A field that lies in the record is read where it stands.
+  if (offset >= 0 && width >= 1 && offset + width <= static_cast<int>(from.size()) &&
+      UnpackUnits(from.data() + offset, width, p, value))
+    return value;
   std::string packed;
   for (int i = 0; i < width; ++i)
     packed += offset + i < static_cast<int>(from.size())
                   ? from[static_cast<std::size_t>(offset + i)]
                   : '\0';
-  int p = PlacesOf(file, places);
-  double value = 0;
-  if (UnpackUnits(packed, width, p, value)) return value;
+  if (UnpackUnits(packed.data(), width, p, value)) return value;
   return TextNumber(FromPackedDecimal(file, packed, width, p));
 }
 

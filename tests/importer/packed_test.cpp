@@ -90,7 +90,8 @@ TEST(PackedAmountsTest, TableOfAmountsWrittenAndReadBack) {
   }
 }
 
-// A field that runs past the end of the record takes as many bytes of the packing as lie in it.
+// A field that runs past the end of the record takes as many bytes of the packing as lie in it,
+// and reads as if zero bytes followed the record (fields within it are read where they stand).
 TEST(PackedAmountsTest, AFieldCutByTheRecordEndTakesItsFirstBytes) {
   RecordFile file;
   for (double amount : {-984.56, 1234.5, 9000000000.12}) {
@@ -99,6 +100,9 @@ TEST(PackedAmountsTest, AFieldCutByTheRecordEndTakesItsFirstBytes) {
     PutPackedField(file, amount, 7, 2, 2, &whole);
     PutPackedField(file, amount, 7, 2, 2, &cut);
     EXPECT_EQ(cut, whole.substr(0, 5));
+    std::string padded = cut + std::string(4, '\0');
+    EXPECT_TRUE(
+        SameDouble(GetPackedField(file, 7, 2, 2, &cut), GetPackedField(file, 7, 2, 2, &padded)));
   }
 }
 

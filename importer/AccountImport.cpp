@@ -105,15 +105,15 @@ void StoreNewTotals(ImportRun& run, EntityMaster& m, bool& currentTooLarge, bool
 // A line whose account or translate key an earlier line of the file imported: the tagged entry
 // prefix + what + code + " also on line N" + suffix. 0, or -1 when it could not be written and the
 // user cancelled.
-int NoteRepeatedCode(ImportRun& run, ImportedLines::const_iterator entry, const std::string& what,
-                     const std::string& code, const std::string& prefix,
-                     const std::string& suffix) {
+// The texts around the code are made only for a line that is listed.
+int NoteRepeatedCode(ImportRun& run, ImportedLines::const_iterator entry, const char* what,
+                     const std::string& code, const char* prefix, const char* suffix) {
   long earlier = EarlierLine(run.importedLines, entry, run.lineNumber);
   return earlier == 0 ? 0 : ListRepeatedCode(prefix, what, code, earlier, suffix);
 }
 
-int NoteRepeatedCode(ImportRun& run, const std::string& what, const std::string& code,
-                     const std::string& prefix, const std::string& suffix) {
+int NoteRepeatedCode(ImportRun& run, const char* what, const std::string& code, const char* prefix,
+                     const char* suffix) {
   return NoteRepeatedCode(run, run.importedLines.find(code), what, code, prefix, suffix);
 }
 

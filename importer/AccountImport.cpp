@@ -105,15 +105,15 @@ void StoreNewTotals(ImportRun& run, EntityMaster& m, bool& currentTooLarge, bool
 // A line whose account or translate key an earlier line of the file imported: the tagged entry
 // prefix + what + code + " also on line N" + suffix. 0, or -1 when it could not be written and the
 // user cancelled.
-int NoteRepeatedCode(ImportRun& run, ImportedLines::const_iterator entry, const std::string& what,
-                     const std::string& code, const std::string& prefix,
-                     const std::string& suffix) {
+// The texts around the code are made only for a line that is listed.
+int NoteRepeatedCode(ImportRun& run, ImportedLines::const_iterator entry, const char* what,
+                     const std::string& code, const char* prefix, const char* suffix) {
   long earlier = EarlierLine(run.importedLines, entry, run.lineNumber);
   return earlier == 0 ? 0 : ListRepeatedCode(prefix, what, code, earlier, suffix);
 }
 
-int NoteRepeatedCode(ImportRun& run, const std::string& what, const std::string& code,
-                     const std::string& prefix, const std::string& suffix) {
+int NoteRepeatedCode(ImportRun& run, const char* what, const std::string& code, const char* prefix,
+                     const char* suffix) {
   return NoteRepeatedCode(run, run.importedLines.find(code), what, code, prefix, suffix);
 }
 
@@ -181,13 +181,18 @@ void SplitBalanceChange(ImportRun& run, double newBalance, double oldBalance, in
 
 namespace {
 
+// The system's default flags give an account's prior-year alt code its current-year one.
+bool DefaultsAltPrior() {
+  std::string defaults = SysEntry(kDefaultFlagsField);
+  return !defaults.empty() && defaults[0] == 'Y';
+}
+
 void WriteAltCodes(ImportRun& run) {
   EntityMaster& m = *run.master;
   const AccountTotals& t = *run.totals;
-  std::string defaults = SysEntry(kDefaultFlagsField);
   if (run.currentAltFlag) {
     if (RealAltCode(t.altCurrent)) SetMasterText(m, AccountField::AltCurrent, t.altCurrent);
-    if (!run.priorAltFlag && !Trim(t.altCurrent).empty() && !defaults.empty() && defaults[0] == 'Y')
+    if (!run.priorAltFlag && !Trim(t.altCurrent).empty() && DefaultsAltPrior())
       SetMasterText(m, AccountField::AltPrior, t.altCurrent);
   }
   if (run.priorAltFlag && RealAltCode(t.altPrior))

@@ -273,10 +273,14 @@ void NewMasterRecord(EntityMaster& master, const char* part1, const char* part2,
   char kind = master.key.empty() ? '\0' : master.key[0];
   // Packed zero, whatever the decimal places: every digit 0, the sign F.
   auto zero = [&](RecordField field) {
-    for (int i = 0; i < field.width; ++i) {
-      auto at = static_cast<std::size_t>(field.offset + i);
-      if (at < master.record.size()) master.record[at] = i + 1 < field.width ? '\0' : '\x0F';
-    }
+    if (field.width <= 0) return;
+    std::string& record = master.record;
+    auto first = static_cast<std::size_t>(field.offset);
+    auto last = first + static_cast<std::size_t>(field.width) - 1;  // the sign's byte
+    if (first < record.size())
+      std::fill(record.begin() + static_cast<std::ptrdiff_t>(first),
+                record.begin() + static_cast<std::ptrdiff_t>(std::min(last, record.size())), '\0');
+    if (last < record.size()) record[last] = '\x0F';
   };
   if (kind == '\0' || kind == ' ' || kind == 'B') {
     for (int n = AccountField::BalanceCurrent; n <= AccountField::LegCount; ++n)

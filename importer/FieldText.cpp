@@ -119,8 +119,33 @@ bool TakeSign(std::string& text) {
   return TakeFirst(text, "CR") || TakeFirst(text, "DR") || TakeFirst(text, "DB");
 }
 
+void PadAmount(std::string& text, int maxLength) {
+  if (static_cast<int>(text.size()) < maxLength)
+    text.insert(0, static_cast<std::size_t>(maxLength) - text.size(), ' ');
+}
+
+// A plain amount: a leading "-" or a digit, then only digits and points. It has no sign marker
+// but that "-" and nothing to drop, so the general check would leave it as it stands.
+bool PlainAmount(const std::string& text) {
+  if (text.empty() || (text[0] != '-' && !IsDigit(text[0]))) return false;
+  return std::all_of(text.begin() + 1, text.end(), [](char c) { return IsDigit(c) || c == '.'; });
+}
+
+// A plain amount checked in place: too many decimals (counted from its first point) are listed
+// with the amount without its sign, as the general check lists them.
+std::string CheckPlainAmount(std::string& text, int maxLength) {
+  std::string_view digits(text);
+  if (digits.front() == '-') digits.remove_prefix(1);
+  std::size_t point = digits.find('.');
+  if (point != std::string_view::npos && digits.size() - point - 1 > 2)
+    return NotImported(std::string(digits), "Contains too many decimal places");
+  PadAmount(text, maxLength);
+  return "";
+}
+
 // The amount and number types D and N: the message (empty when good), text normalised.
 std::string CheckAmount(std::string& text, int maxLength) {
+  if (PlainAmount(text)) return CheckPlainAmount(text, maxLength);
   bool negative = TakeSign(text);
   TakeEdge(text, '$');
   TakeEdge(text, '+');
@@ -142,8 +167,7 @@ std::string CheckAmount(std::string& text, int maxLength) {
   if (!edited) return NotImported(text, "Does not pass edit");
   if (negative) kept.insert(kept.begin(), '-');
   text = std::move(kept);
-  if (static_cast<int>(text.size()) < maxLength)
-    text.insert(0, static_cast<std::size_t>(maxLength) - text.size(), ' ');
+  PadAmount(text, maxLength);
   return "";
 }
 
@@ -193,35 +217,37 @@ bool ExactUnits(double amount, int places, int64_t& units) {
   return true;
 }
 
-// width bytes: the last 2 x width - 1 digits of |units|, high digit first, then the sign (D for a
-// negative amount whose kept digits are not all 0, else F).
-std::string PackUnits(int64_t units, int width) {
+// width bytes at packed: the last 2 x width - 1 digits of |units|, high digit first, then the
+// sign (D for a negative amount whose kept digits are not all 0, else F).
+void PackUnitsInto(int64_t units, int width, char* packed) {
   uint64_t rest = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
-  bool kept = false;  // a kept digit is not 0
-  auto digit = [&rest, &kept] {
-    auto d = static_cast<int>(rest % 10);
-    rest /= 10;
-    kept = kept || d != 0;
-    return d;
-  };
-  std::string packed(static_cast<std::size_t>(width), '\0');
-  int last = digit();
+  auto last = static_cast<int>(rest % 10);
+  rest /= 10;
+  bool kept = last != 0;  // a kept digit is not 0
+  // Before the sign's byte, each byte holds the next two digits: the higher one in its high half.
   for (int i = width - 2; i >= 0; --i) {
-    int low = digit();
-    packed[static_cast<std::size_t>(i)] = static_cast<char>(digit() << 4 | low);
+    auto pair = static_cast<int>(rest % 100);
+    rest /= 100;
+    kept = kept || pair != 0;
+    packed[i] = static_cast<char>((pair / 10) << 4 | pair % 10);
   }
-  packed.back() = static_cast<char>(last << 4 | (units < 0 && kept ? 0xD : 0xF));
+  packed[width - 1] = static_cast<char>(last << 4 | (units < 0 && kept ? 0xD : 0xF));
+}
+
+std::string PackUnits(int64_t units, int width) {
+  std::string packed(static_cast<std::size_t>(width), '\0');
+  PackUnitsInto(units, width, packed.data());
   return packed;
 }
 
 // The number a packed field denotes, from its digits as an integer: what its text gives, for up to
 // 15 digits that are all 0-9 (any other half-byte reads as a character that ends the number). The
 // quotient of two exact doubles is the double nearest to the decimal, as the text's is.
-bool UnpackUnits(const std::string& packed, int width, int places, double& value) {
+bool UnpackUnits(const char* packed, int width, int places, double& value) {
   if (width < 1 || width > kMaxUnitsWidth) return false;
   int64_t units = 0;
   for (int i = 0; i < width; ++i) {
-    auto byte = static_cast<unsigned char>(packed[static_cast<std::size_t>(i)]);
+    auto byte = static_cast<unsigned char>(packed[i]);
     int high = byte >> 4, low = byte & 0xF;
     if (high > 9 || (i < width - 1 && low > 9)) return false;
     units = units * 10 + high;
@@ -230,7 +256,7 @@ bool UnpackUnits(const std::string& packed, int width, int places, double& value
   // FromPackedDecimal puts no point when places leave no digit before it.
   int point = places > 0 && places < 2 * width - 1 ? places : 0;
   value = static_cast<double>(units) / kPowersOfTen[point];
-  if ((static_cast<unsigned char>(packed.back()) & 0xF) == 0xD) value = -value;
+  if ((static_cast<unsigned char>(packed[width - 1]) & 0xF) == 0xD) value = -value;
   return true;
 }
 
@@ -321,13 +347,30 @@ void PutRecordField(RecordFile& file, const std::string& text, int width, int of
   gLastPutEnd = offset + width;
 }
 
+namespace {
+
+// The bytes that end a run of ordinary ones in a delimited line: the end of the text, a quote,
+// the separator.
+constexpr bool* SetStops(bool* stops, char separator) {
+  std::fill(stops, stops + 256, false);
+  stops[0] = stops[static_cast<unsigned char>('"')] = true;
+  stops[static_cast<unsigned char>(separator)] = true;
+  return stops;
+}
+
+struct Stops {
+  bool stops[256] = {};
+  constexpr explicit Stops(char separator) { SetStops(stops, separator); }
+};
+constexpr Stops kCommaStops(',');
+
+}  // namespace
+
 void SplitCommaFields(const std::string& line, int end, char separator, CommaFields& fields) {
   end = std::min(end, static_cast<int>(line.size()));
   fields.clear();
-  // The bytes that end a run of ordinary ones: the end of the text, a quote, the separator.
-  bool special[256] = {};
-  special[0] = special[static_cast<unsigned char>('"')] = true;
-  special[static_cast<unsigned char>(separator)] = true;
+  bool other[256];
+  const bool* special = separator == ',' ? kCommaStops.stops : SetStops(other, separator);
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   int start = 0, stop = 0;
   bool quoted = false;
@@ -470,7 +513,15 @@ void PutPackedField(RecordFile& file, double amount, int width, int offset, int 
                     std::string* target) {
   std::string& to = target ? *target : file.record;
   int p = PlacesOf(file, places);
-  std::string packed = ToPackedDecimal(file, RoundTo(file, amount, p), width, p);
+  double rounded = RoundTo(file, amount, p);
+  // A field that lies in the record takes the digits of an exact amount where it stands.
+  int64_t units = 0;
+  if (width >= 1 && offset >= 0 && offset + width <= static_cast<int>(to.size()) &&
+      ExactUnits(rounded, p, units)) {
+    PackUnitsInto(units, width, to.data() + offset);
+    return;
+  }
+  std::string packed = ToPackedDecimal(file, rounded, width, p);
   for (int i = 0; i < width; ++i)
     if (offset + i < static_cast<int>(to.size()))
       to[static_cast<std::size_t>(offset + i)] = packed[i];
@@ -479,14 +530,18 @@ void PutPackedField(RecordFile& file, double amount, int width, int offset, int 
 double GetPackedField(RecordFile& file, int width, int offset, int places,
                       const std::string* source) {
   const std::string& from = source ? *source : file.record;
+  int p = PlacesOf(file, places);
+  double value = 0;
+  // A field that lies in the record is read where it stands.
+  if (offset >= 0 && width >= 1 && offset + width <= static_cast<int>(from.size()) &&
+      UnpackUnits(from.data() + offset, width, p, value))
+    return value;
   std::string packed;
   for (int i = 0; i < width; ++i)
     packed += offset + i < static_cast<int>(from.size())
                   ? from[static_cast<std::size_t>(offset + i)]
                   : '\0';
-  int p = PlacesOf(file, places);
-  double value = 0;
-  if (UnpackUnits(packed, width, p, value)) return value;
+  if (UnpackUnits(packed.data(), width, p, value)) return value;
   return TextNumber(FromPackedDecimal(file, packed, width, p));
 }
 

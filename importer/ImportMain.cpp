@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kTypeColumn = 8, kValidListColumn = 9;
 constexpr std::size_t kReserveBytes = 64 * 1024;
 
 // Memory set aside at the start, given back when an allocation fails so that the handler can
@@ -40,23 +39,35 @@ int HandleField(ImportRun& run, std::string& text) {
 
 // Takes and checks every field of the current line, then the line as a whole: 0 all passed, 1
 // the line is not imported (a required field is missing, which is dropped without a message, or
-// a check failed, which was listed), -1 the run stops.
+// a check failed, which was listed), -1 the run stops. The fields of the previous line are
+// overwritten in place, so that their text buffers serve line after line.
 int CheckLineFields(ImportRun& run, std::vector<LineField>& fields) {
+  std::size_t kept = 0;
+  int result = 0;
   for (int i = 0; i < run.ruleCount; ++i) {
     int target = 0;
-    std::string text;
     bool applies = RuleApplies(run, i, target);
-    if (applies) text = ExtractField(run, i);
-    if (!applies || text.empty()) {
-      if (RequiredRule(run, i)) return 1;
-      continue;
+    if (applies) {
+      if (kept == fields.size()) fields.emplace_back();
+      ExtractField(run, i, fields[kept].text);
     }
-    int valid =
-        ValidateImportField(*run.master, text, RuleCell(run, i, kTypeColumn),
-                            RuleCell(run, i, kValidListColumn), target, run.upperCase, run.mapFlag);
-    if (valid != 0) return valid;
-    fields.push_back({i, target, run.dcMark, run.yearIndex, std::move(text)});
+    if (!applies || fields[kept].text.empty()) {
+      if (!RequiredRule(run, i)) continue;
+      result = 1;
+      break;
+    }
+    LineField& field = fields[kept];
+    result = ValidateImportField(*run.master, field.text, run.ruleType[i], run.ruleValidList[i],
+                                 target, run.upperCase, run.mapFlag);
+    if (result != 0) break;
+    field.rule = i;
+    field.target = target;
+    field.dcMark = run.dcMark;
+    field.yearIndex = run.yearIndex;
+    ++kept;
   }
+  fields.resize(kept);
+  if (result != 0) return result;
   return run.kind == 'C' ? CheckAdjustingLine(run, fields) : 0;
 }
 
@@ -80,7 +91,6 @@ int ApplyLineFields(ImportRun& run, std::vector<LineField>& fields) {
 // not imported leaves nothing of itself in the entity. 0 or -1 as ApplyLineFields.
 int RunLineRules(ImportRun& run) {
   std::vector<LineField>& fields = run.fields;
-  fields.clear();
   int checked = CheckLineFields(run, fields);
   if (checked != 0) return checked == -1 ? -1 : 0;
   if (NoteCodesPastTheirColumns(run, fields) != 0) return -1;

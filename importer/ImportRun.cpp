@@ -19,7 +19,8 @@ constexpr int kRulerColumns = 255;
 constexpr int kOptionsLineLength = 256;  // read as one line of up to 255 characters
 constexpr int kRuleRowsAccounts = 13, kRuleRowsEntries = 24, kRuleRowsMap = 4;
 constexpr int kRuleSelectColumn = 2, kRuleStartColumn = 3, kRuleEndColumn = 4, kRuleDcColumn = 5,
-              kRuleYearColumn = 6, kRuleTargetColumn = 7;
+              kRuleYearColumn = 6, kRuleTargetColumn = 7, kRuleTypeColumn = 8,
+              kRuleValidListColumn = 9;
 
 // A file the run cannot use as it stands: box (and listing line unless box only), status -1.
 int ReportUnreadable(const std::string& fileName, int reportMode) {
@@ -266,6 +267,10 @@ void ComputeFieldPositions(ImportRun& run, int ruleCount) {
       }
     }
     run.applies[i] = selected;
+    if (selected) {
+      run.ruleType[i] = RuleCell(run, i, kRuleTypeColumn);
+      run.ruleValidList[i] = RuleCell(run, i, kRuleValidListColumn);
+    }
     run.start[i] = selected ? s : 0;
     run.end[i] = selected ? e : 0;
     previous = selected;
@@ -301,29 +306,29 @@ bool RuleApplies(ImportRun& run, int rule, int& target) {
   return true;
 }
 
-std::string ExtractField(ImportRun& run, int rule) {
-  std::string out;
+void ExtractField(ImportRun& run, int rule, std::string& out) {
+  out.clear();
   int s = run.start[rule], e = run.end[rule];
-  if (s <= 0) return out;
+  if (s <= 0) return;
   int length = static_cast<int>(run.line.size());
   if (run.dataType == 0) {
     int last = std::min({e <= 0 ? length : e, length, kRulerColumns});
-    if (last < s) return out;
+    if (last < s) return;
     GetRecordField(run, out, last - s + 1, s - 1, &run.line, length);
-    return out;
+    return;
   }
-  if (run.dataType != 1) return out;
-  if (run.splitLine != run.line) {
+  if (run.dataType != 1) return;
+  if (!run.lineSplit) {
     SplitCommaFields(run.line, length, ',', run.lineFields);
-    run.splitLine = run.line;
+    run.lineSplit = true;
   }
   CommaFieldOf(run, out, run.line, run.lineFields, s);
-  return out;
 }
 
 int NextImportLine(ImportRun& run) {
   for (;;) {
     int got = ReadLine(run);
+    run.lineSplit = false;
     if (got == 1) return 1;
     if (got == 0) {
       if (TheListing()) NoteImportLine(*TheListing(), run.lineNumber, run.line);

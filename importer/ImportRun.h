@@ -98,6 +98,8 @@ class ImportRun : public TextInput {
   int ruleTarget[kMaxRules] = {};
   char ruleDcMark[kMaxRules] = {};
   int ruleYear[kMaxRules] = {};
+  // Each applying rule's validation type and list of valid values, as its row says.
+  std::string ruleType[kMaxRules], ruleValidList[kMaxRules];
   int currentYearImported = 0, priorYearImported = 0;
   int currentAltFlag = 0, priorAltFlag = 0;
   int target = 0;      // the current rule's target field
@@ -110,8 +112,8 @@ class ImportRun : public TextInput {
   bool upperCase = false;
   ImportedLines importedLines;    // accounts (kind B) or translate keys (kind D) of this run
   std::vector<LineField> fields;  // the current line's fields that passed their checks
-  // The comma-delimited fields of the line splitLine (the current line, once split).
-  std::string splitLine;
+  // The comma-delimited fields of the current line, once split (NextImportLine starts anew).
+  bool lineSplit = false;
   CommaFields lineFields;
   // The rule table's cells of the kind's rules as read (by rule and column), read once.
   std::vector<std::string> ruleCells;
@@ -124,8 +126,8 @@ bool MapOption(const ImportRun& run);
 void ComputeFieldPositions(ImportRun& run, int ruleCount);
 // True when rule i applies to the current line; sets the run's target, D/C mark and year.
 bool RuleApplies(ImportRun& run, int rule, int& target);
-// The text of rule i's field in the current line (empty when none).
-std::string ExtractField(ImportRun& run, int rule);
+// The text of rule i's field in the current line into out (empty when none).
+void ExtractField(ImportRun& run, int rule, std::string& out);
 // The next line that is not empty: 0, 1 at the end of the file, -1 after a reported read error.
 int NextImportLine(ImportRun& run);
 // A fixed-column account code that fills its columns while the column after them is not blank

@@ -1,6 +1,7 @@
 // The engine's record-manager file class: slot table, shared key parts, reads and writes.
 #include "importer/RecordFile.h"
 
+#include <algorithm>
 #include <array>
 
 #include "importer/ExceptionsListing.h"
@@ -67,6 +68,17 @@ int CallManager(int op, int slot, void* data, int dataLength, std::string& key, 
     if (answer != kFileLocked) break;
   }
   return answer;
+}
+
+// The key buffer's bytes into the record at the key's offset, as far as both reach.
+void CopyKeyIntoRecord(BtrieveFile& file) {
+  long first = std::max(0, -file.keyOffset);  // key bytes that would lie before the record
+  long keyEnd = std::min(static_cast<long>(file.keyLength), static_cast<long>(file.key.size()));
+  long at = static_cast<long>(file.keyOffset) + first;
+  long count = std::min(keyEnd - first, static_cast<long>(file.record.size()) - at);
+  if (count > 0)
+    file.key.copy(file.record.data() + at, static_cast<std::size_t>(count),
+                  static_cast<std::size_t>(first));
 }
 
 }  // namespace
@@ -141,13 +153,14 @@ void SetKey(BtrieveFile& file, const char* part1, const char* part2, const char*
   auto& parts = KeyParts();
   const char* given[3] = {part1, part2, part3};
   for (int i = 0; i < 3; ++i)
-    if (given[i]) parts[i] = given[i];
+    if (given[i] && parts[i] != given[i]) parts[i] = given[i];
+  // The parts one after the other over blanks, cut at the key length, then a zero byte.
   auto length = static_cast<std::size_t>(file.keyLength);
   std::string& key = file.key;
-  key.clear();
-  for (const std::string& part : parts) key.append(part, 0, length - key.size());
-  key.resize(length, ' ');
-  key.push_back('\0');
+  key.assign(length + 1, ' ');
+  std::size_t at = 0;
+  for (const std::string& part : parts) at += part.copy(key.data() + at, length - at);
+  key[length] = '\0';
 }
 
 void SetKey(BtrieveFile& file, const std::string& part1, const std::string& part2,
@@ -197,12 +210,7 @@ void ClearRecord(BtrieveFile& file) {
 }
 
 int WriteRecord(BtrieveFile& file, int op) {
-  if (op == btr::kOpInsert)
-    for (int i = 0; i < file.keyLength; ++i) {
-      auto at = static_cast<std::size_t>(file.keyOffset + i);
-      if (at < file.record.size() && static_cast<std::size_t>(i) < file.key.size())
-        file.record[at] = file.key[static_cast<std::size_t>(i)];
-    }
+  if (op == btr::kOpInsert) CopyKeyIntoRecord(file);
   int status =
       BtrieveCall(file, op, file.record.data(), file.recordLength, file.key, kKeyNumberOfData);
   if (status == 0) return 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 #include "importer/ExceptionsListing.h"
@@ -43,13 +44,25 @@ int RawByte(TextInput& in, long pos, char& c) {
   return got;
 }
 
+// The input's table of the bytes that end a run of plain ones, set up again when its delimiter
+// changed.
+const bool* StopBytes(TextInput& in) {
+  auto delimiter = static_cast<unsigned char>(in.delimiter);
+  if (in.stopBytesFor != delimiter) {
+    std::fill(std::begin(in.stopBytes), std::end(in.stopBytes), false);
+    for (char c : {'\r', '\n', kCtrlZ, in.delimiter})
+      in.stopBytes[static_cast<unsigned char>(c)] = true;
+    in.stopBytesFor = delimiter;
+  }
+  return in.stopBytes;
+}
+
 // Takes the plain bytes read ahead into text, up to limit characters in all: those a line takes
 // as they stand, all but CR, LF, Ctrl-Z and the delimiter.
 void TakePlainBytes(TextInput& in, std::string& text, std::size_t limit) {
   std::string_view ahead;
   if (text.size() >= limit || BytesAhead(in, in.position, ahead) != 1) return;
-  bool special[256] = {};
-  for (char c : {'\r', '\n', kCtrlZ, in.delimiter}) special[static_cast<unsigned char>(c)] = true;
+  const bool* special = StopBytes(in);
   std::size_t room = std::min(ahead.size(), limit - text.size());
   std::size_t count = 0;
   while (count < room && !special[static_cast<unsigned char>(ahead[count])]) ++count;

@@ -354,7 +354,7 @@ void OpenStatusLine(TextWindow& w) {
   OpenWindow(w);
 }
 
-void ShowImportStatus(TextWindow& w, const std::string& prompt, const std::string& value) {
+void ShowImportStatus(TextWindow& w, std::string_view prompt, const std::string& value) {
   if (w.slot < 1 || w.slot > kWindowSlots) return;
   gStatus.window = &w;
   gStatus.text.assign(prompt).append(value);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console/console.h"
@@ -73,4 +74,4 @@ int ShowMessageBox(int kind, const std::string& text, const std::string& button1
 
 // The status window on the bottom row, right half, and what it shows on the row above it.
 void OpenStatusLine(TextWindow& window);
-void ShowImportStatus(TextWindow& window, const std::string& prompt, const std::string& value);
+void ShowImportStatus(TextWindow& window, std::string_view prompt, const std::string& value);

@@ -161,6 +161,37 @@ int ArriveByKey(Handle& handle, const RowView& row, int keyNumber, bool keyOnly,
   return keyOnly ? kOk : Deliver(row, buffer);
 }
 
+void KeyValues(const Layout& layout, const char* record, std::vector<KeyValue>& values) {
+  values.resize(layout.keys.size());
+  for (std::size_t k = 0; k < layout.keys.size(); ++k)
+    ValueFromRecord(layout.keys[k], record, values[k]);
+}
+
+// A record read under its lock inside the process's write transaction: its key values are kept
+// for an update of it in the same transaction, which then need not read it again.
+void KeepLockedRead(Handle& handle, const RowView& row) {
+  Store& store = handle.db->store;
+  LockedRead& kept = handle.lockedRead;
+  kept.changes = 0;
+  if (handle.lockedRecord != row.position || !store.inTransaction()) return;
+  KeyValues(LayoutOf(handle), row.data, kept.values);
+  kept.position = row.position;
+  kept.changes = store.changeCount();
+}
+
+// The old key values of the record at position from the locked read that delivered it, when
+// nothing can have changed it since; false when they must be read.
+bool TakeLockedRead(Handle& handle, int64_t position, std::vector<KeyValue>& before) {
+  Store& store = handle.db->store;
+  LockedRead& kept = handle.lockedRead;
+  bool usable = kept.changes != 0 && kept.changes == store.changeCount() &&
+                kept.position == position && handle.lockedRecord == position &&
+                store.inTransaction();
+  kept.changes = 0;
+  if (usable) before.swap(kept.values);
+  return usable;
+}
+
 int GetByKey(Handle& handle, const Request& request, Buffer& buffer, std::string& keyBuffer,
              int keyNumber) {
   if (!ValidKey(handle, keyNumber)) return kInvalidKeyNumber;
@@ -202,7 +233,9 @@ int GetByKey(Handle& handle, const Request& request, Buffer& buffer, std::string
       handle.cursor.hasCurrent = false;
       return status;
     }
-    return ArriveByKey(handle, row, keyNumber, request.keyOnly, buffer, keyBuffer);
+    status = ArriveByKey(handle, row, keyNumber, request.keyOnly, buffer, keyBuffer);
+    if (status == kOk && request.lockBias) KeepLockedRead(handle, row);
+    return status;
   }
 }
 
@@ -293,12 +326,6 @@ int RecordFromBuffer(const Layout& layout, const Buffer& buffer, std::string& re
   return kOk;
 }
 
-void KeyValues(const Layout& layout, const char* record, std::vector<KeyValue>& values) {
-  values.resize(layout.keys.size());
-  for (std::size_t k = 0; k < layout.keys.size(); ++k)
-    ValueFromRecord(layout.keys[k], record, values[k]);
-}
-
 // Autoincrement keys whose value is 0 get the next value.
 int AssignAutoIncrement(Handle& handle, std::string& record) {
   const Layout& layout = LayoutOf(handle);
@@ -368,15 +395,18 @@ int UpdateInside(Handle& handle, const std::string& record, std::vector<KeyValue
   const Layout& layout = LayoutOf(handle);
   Store& store = handle.db->store;
   int64_t position = handle.cursor.position;
-  RowView old;
-  int status = store.ReadAt(position, old);
-  if (status == kEndOfFile) return kInvalidPositioning;
-  if (status != kOk) return status;
-  if (!WholeRecord(layout, old)) return kIoError;
-  if (LockedByOtherHandle(handle, position)) return kRecordLocked;
   std::vector<KeyValue>& before = handle.scratch.before;
-  KeyValues(layout, old.data, before);
+  if (!TakeLockedRead(handle, position, before)) {
+    RowView old;
+    int status = store.ReadAt(position, old);
+    if (status == kEndOfFile) return kInvalidPositioning;
+    if (status != kOk) return status;
+    if (!WholeRecord(layout, old)) return kIoError;
+    if (LockedByOtherHandle(handle, position)) return kRecordLocked;
+    KeyValues(layout, old.data, before);
+  }
   KeyValues(layout, record.data(), values);
+  int status = kOk;
   uint32_t changed = 0;
   if ((status = ChangedKeys(layout, before, values, changed))) return status;
   return store.Update(position, record.data(), record.size(), values, changed);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <condition_variable>
@@ -26,6 +27,10 @@ namespace {
 constexpr auto kGroupLife = std::chrono::milliseconds(50);
 constexpr int kBusyGiveUpMs = 5000;  // then 85: a transaction elsewhere that long is stuck
 constexpr auto kWaiterLookInterval = std::chrono::milliseconds(1);
+// A call reads the clock for due groups only once the timer says one is due, or every this many
+// calls in case the timer thread is slow to run: a call takes microseconds, so a group is still
+// committed within a fraction of a millisecond of its deadline.
+constexpr uint32_t kCallsBetweenClockLooks = 32;
 
 // ---- Position block layout --------------------------------------------------------------------
 constexpr char kMagic[4] = {'T', 'b', 'R', 'm'};
@@ -96,6 +101,9 @@ struct State {
   std::vector<std::shared_ptr<Database>> databases;
   // When the oldest open group is due (never later: a group committed sooner leaves it early).
   TimePoint nextDue = TimePoint::max();
+  // Set by the timer once its deadline has passed: the next call looks at the clock.
+  std::atomic<bool> groupDue{false};
+  uint32_t callsSinceClockLook = 0;
   NameMode nameMode = NameMode::kDos;
   bool hookRegistered = false;
 };
@@ -142,6 +150,7 @@ void AfterForkChild() {
   state.databases.clear();
   state.timerRunning = false;
   state.nextDue = TimePoint::max();
+  state.groupDue.store(false, std::memory_order_relaxed);
   state.timer = new Timer;  // the parent's timer thread may hold the old one's lock
   state.instance = NewInstance();
   state.mutex.unlock();
@@ -156,8 +165,17 @@ int CommitGroup(Database& db) {
   return status;
 }
 
+// Whether a call should look at the clock for due groups: the timer has found its deadline
+// passed, or enough calls went by without a look.
+bool TimeToLookForDueGroups(State& state) {
+  if (state.groupDue.exchange(false, std::memory_order_relaxed)) return true;
+  if (++state.callsSinceClockLook < kCallsBetweenClockLooks) return false;
+  state.callsSinceClockLook = 0;
+  return true;
+}
+
 // Commits the groups that are 50 ms old, and tells the timer when the next one is due.
-void CommitDue() {
+void CommitDueByClock() {
   State& state = S();
   if (state.nextDue == TimePoint::max()) return;  // no group open
   TimePoint now = std::chrono::steady_clock::now();
@@ -178,6 +196,13 @@ void CommitDue() {
   state.timer->deadline = next;
 }
 
+// The same at a call, which looks at the clock only when it is time to.
+void CommitDue() {
+  State& state = S();
+  if (state.nextDue == TimePoint::max()) return;  // no group open
+  if (TimeToLookForDueGroups(state)) CommitDueByClock();
+}
+
 void TimerLoop(Timer* timer) {
   std::unique_lock<std::mutex> lock(timer->mutex);
   for (;;) {
@@ -188,8 +213,9 @@ void TimerLoop(Timer* timer) {
     } else {
       lock.unlock();
       State& state = S();
+      state.groupDue.store(true, std::memory_order_relaxed);
       if (state.mutex.try_lock()) {
-        if (state.timer == timer) CommitDue();
+        if (state.timer == timer) CommitDueByClock();
         state.mutex.unlock();
       } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the process is busy

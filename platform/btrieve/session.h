@@ -71,6 +71,15 @@ struct Scratch {
   KeyValue key;
 };
 
+// The key values of the record a locked read delivered inside a write transaction, with the
+// file's change count then. While the block still locks the record and the count stays the
+// same, nothing can have changed the record: an update of it takes these as its old keys.
+struct LockedRead {
+  int64_t position = 0;
+  uint64_t changes = 0;  // 0: none kept
+  std::vector<KeyValue> values;
+};
+
 // One open position block.
 struct Handle {
   std::shared_ptr<Database> db;
@@ -80,6 +89,7 @@ struct Handle {
   Cursor cursor;
   int64_t lockedRecord = 0;  // physical position of the record this block locks; 0 none
   Scratch scratch;
+  LockedRead lockedRead;
 };
 
 // Everything below is called with the manager's lock held (SessionLock).

@@ -271,6 +271,7 @@ int Store::CheckWhole() {
 
 void Store::Close() {
   if (!db_) return;
+  ++changes_;
   for (sqlite3_stmt* statement : slots_) sqlite3_finalize(statement);
   for (auto& [changed, statement] : updates_) sqlite3_finalize(statement);
   slots_.clear();
@@ -283,6 +284,7 @@ void Store::Close() {
 }
 
 void Store::Abandon() {
+  ++changes_;
   // The connection belongs to the parent process: touching it here could break its locks.
   db_ = nullptr;
   slots_.clear();
@@ -360,6 +362,7 @@ int Store::Run(sqlite3_stmt* statement) {
 
 int Store::Begin() {
   ReleaseRow();
+  ++changes_;
   sqlite3_stmt* statement = Cached(kBeginSlot, [] { return std::string("BEGIN IMMEDIATE"); });
   int status = statement ? Run(statement) : kIoError;
   // The file as the transaction sees it: changed by another connection since this one last
@@ -375,6 +378,7 @@ int Store::Begin() {
 
 int Store::Commit() {
   ReleaseRow();
+  ++changes_;
   sqlite3_stmt* statement = Cached(kCommitSlot, [] { return std::string("COMMIT"); });
   int status = statement ? Run(statement) : kIoError;
   if (status == kOk) {
@@ -387,6 +391,7 @@ int Store::Commit() {
 
 void Store::Rollback() {
   ReleaseRow();
+  ++changes_;
   ForgetHighest();
   if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
@@ -550,6 +555,7 @@ int64_t Store::PositionBound() {
 int Store::Insert(const char* data, std::size_t length, const std::vector<KeyValue>& keys,
                   int64_t& position) {
   ReleaseRow();
+  ++changes_;
   sqlite3_stmt* statement = Cached(kInsertSlot, [&keys] {
     std::string sql = "INSERT INTO records(data";
     std::string values = ") VALUES (?1";
@@ -575,6 +581,7 @@ int Store::Insert(const char* data, std::size_t length, const std::vector<KeyVal
 int Store::Update(int64_t position, const char* data, std::size_t length,
                   const std::vector<KeyValue>& keys, uint32_t changedKeys) {
   ReleaseRow();
+  ++changes_;
   sqlite3_stmt*& statement = updates_[changedKeys];
   if (!statement) {
     std::string sql = "UPDATE records SET data = ?1";
@@ -600,6 +607,7 @@ int Store::Update(int64_t position, const char* data, std::size_t length,
 
 int Store::Delete(int64_t position) {
   ReleaseRow();
+  ++changes_;
   sqlite3_stmt* statement =
       Cached(kDeleteSlot, [] { return std::string("DELETE FROM records WHERE pos = ?1"); });
   if (!statement) return kIoError;

@@ -81,6 +81,9 @@ class Store {
   int Commit();
   void Rollback();
   bool inTransaction() const;
+  // Counts this connection's transaction boundaries and writes (never 0): while it stays the
+  // same, the file is as this connection last read it inside its open transaction.
+  uint64_t changeCount() const { return changes_; }
 
   int SeekKey(int key, Seek how, const KeyValue* value, int64_t position, RowView& row);
   int StepTo(Step how, int64_t position, RowView& row);
@@ -153,6 +156,7 @@ class Store {
   // at data version keptVersion_, with this connection's writes since.
   std::vector<std::optional<int64_t>> highest_;
   uint32_t keptVersion_ = 0;
+  uint64_t changes_ = 1;
 };
 
 // The record manager's status for an SQLite result code.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
@@ -63,21 +64,28 @@ long DecodeUtf8(std::string_view text, std::size_t at, std::size_t& length) {
   return value;
 }
 
+// Where the first byte from `at` on that is not ASCII lies (the size when none is): eight bytes are
+// looked at together while they are all ASCII, the most of most files.
+std::size_t PastAscii(std::string_view bytes, std::size_t at) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  for (; at + sizeof(uint64_t) <= bytes.size(); at += sizeof(uint64_t)) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if (word & kHighBits) break;
+  }
+  while (at < bytes.size() && static_cast<uint8_t>(bytes[at]) < 0x80) ++at;
+  return at;
+}
+
 bool ValidUtf8(std::string_view bytes) {
   std::size_t length = 0;
-  for (std::size_t at = 0; at < bytes.size(); at += length) {
-    if (static_cast<uint8_t>(bytes[at]) < 0x80) {
-      length = 1;  // ASCII, the most of most files
-    } else if (DecodeUtf8(bytes, at, length) < 0) {
-      return false;
-    }
-  }
+  for (std::size_t at = PastAscii(bytes, 0); at < bytes.size(); at = PastAscii(bytes, at + length))
+    if (DecodeUtf8(bytes, at, length) < 0) return false;
   return true;
 }
 
 bool PlainAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  return PastAscii(text, 0) == text.size();
 }
 
 // A character as code page 437 has it; "?" when it has none, also for the characters that code

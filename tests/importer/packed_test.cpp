@@ -90,6 +90,22 @@ TEST(PackedAmountsTest, TableOfAmountsWrittenAndReadBack) {
   }
 }
 
+// A field that runs past the end of the record takes as many bytes of the packing as lie in it,
+// and reads as if zero bytes followed the record (fields within it are read where they stand).
+TEST(PackedAmountsTest, AFieldCutByTheRecordEndTakesItsFirstBytes) {
+  RecordFile file;
+  for (double amount : {-984.56, 1234.5, 9000000000.12}) {
+    SCOPED_TRACE(amount);
+    std::string whole(10, ' '), cut(5, ' ');
+    PutPackedField(file, amount, 7, 2, 2, &whole);
+    PutPackedField(file, amount, 7, 2, 2, &cut);
+    EXPECT_EQ(cut, whole.substr(0, 5));
+    std::string padded = cut + std::string(4, '\0');
+    EXPECT_TRUE(
+        SameDouble(GetPackedField(file, 7, 2, 2, &cut), GetPackedField(file, 7, 2, 2, &padded)));
+  }
+}
+
 // Every cent from -2,000.00 to 2,000.00, amounts up to 2^33 and the dollar-rounded range, at
 // the places the entities use and at the others FormatAmount knows: the bytes the text gives.
 // (From 2^33 on, an amount with decimals has more digits in its text than it was rounded to: the

@@ -313,6 +313,54 @@ TEST_F(RecordManagerTest, UpdateAndDeleteFollowTheKeyRules) {
   EXPECT_EQ(TagOf(file_.Step(btr::kOpStepNext, kLength)), "a1");
 }
 
+// Inside an accelerated group an update after a locked read takes the record's old keys from that
+// read; the key rules hold as after a read outside one, also when another block wrote between.
+TEST_F(RecordManagerTest, UpdatesAfterLockedReadsFollowTheKeyRulesInEveryMode) {
+  const int lockedGet = btr::kOpGetEqual + btr::kLockWaitBias;
+  int16_t added = 1000;  // key 2 of the records the other block adds
+  for (int mode : {btr::kModeNormal, btr::kModeAccelerated}) {
+    SCOPED_TRACE(mode);
+    File file, other;
+    ASSERT_EQ(file.Open(path_, mode), 0);
+    ASSERT_EQ(other.Open(path_, mode), 0);
+    Reply b2 = file.Get(lockedGet, Key2(7), 2, kLength);
+    ASSERT_EQ(file.Update(b2.data), 0);  // the group is open from here on
+    std::string moved = "M" + std::to_string(mode);
+    struct Change {
+      const char* name;
+      std::size_t at;
+      std::string bytes;
+      bool otherWritesFirst;
+      int expected;
+    };
+    const Change changes[] = {
+        {"the id is not modifiable", 0, U32(99), false, btr::kKeyNotModifiable},
+        {"a unique key may not take another record's value", 21, Key2(300), false,
+         btr::kDuplicateKey},
+        {"after another block's write too", 21, Key2(-5), true, btr::kDuplicateKey},
+        {"a modifiable duplicate key may change", 4, Key1(moved), false, 0},
+        {"and change back after another block's write", 4, Key1("BB"), true, 0},
+    };
+    for (const Change& change : changes) {
+      SCOPED_TRACE(change.name);
+      b2 = file.Get(lockedGet, Key2(7), 2, kLength);
+      ASSERT_EQ(TagOf(b2), "b2");
+      if (change.otherWritesFirst) {
+        ASSERT_EQ(other.Insert(Record("ZZ", ++added, "z1")), 0);
+      }
+      std::string record = b2.data;
+      record.replace(change.at, change.bytes.size(), change.bytes);
+      EXPECT_EQ(file.Update(record), change.expected);
+      if (std::string(change.name) == "a modifiable duplicate key may change") {
+        EXPECT_EQ(TagOf(file.Get(btr::kOpGetEqual, Key1(moved), 1, kLength)), "b2");
+      }
+    }
+    EXPECT_EQ(file.Get(btr::kOpGetEqual, Key1(moved), 1, kLength).status, btr::kKeyNotFound);
+    EXPECT_EQ(TagOf(file.Get(btr::kOpGetEqual, Key2(7), 2, kLength)), "b2");
+    EXPECT_EQ(TagOf(file.Get(btr::kOpGetEqual, Key2(-5), 2, kLength)), "a1");
+  }
+}
+
 TEST_F(RecordManagerTest, SegmentedKeysOrderSegmentBySegment) {
   // Key 0: 2-byte string, then a 2-byte integer in descending order.
   std::string path = dir_ / "SEG.BTV";

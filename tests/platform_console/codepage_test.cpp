@@ -32,6 +32,15 @@ TEST(ClientCodePage, ValidUtf8IsUtf8AndAnythingElseWindows1252) {
       {"\xED\xA0\x80 surrogate", TextCodePage::kWindows1252},
       {"cut \xC3", TextCodePage::kWindows1252},
       {"\xF4\x90\x80\x80 past U+10FFFF", TextCodePage::kWindows1252},
+      // Past runs of ASCII longer and shorter than eight bytes (looked at eight at a time).
+      {"0123456789abcdef\xC3\xA4", TextCodePage::kUtf8},
+      {"0123456789abcdefg\xE4", TextCodePage::kWindows1252},
+      {"01234567\xC3\xA4"
+       "0123456\xE4",
+       TextCodePage::kWindows1252},
+      {"0123456\xC3\xA4"
+       "01234567\xC3",
+       TextCodePage::kWindows1252},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(con::ClientCodePage(c.bytes), c.page) << c.bytes;
@@ -63,6 +72,8 @@ TEST(ClientCodePage, CharactersBecomeCodePage437OrAQuestionMark) {
       {"\xE2\x98\xBA \xE2\x80\xA2", TextCodePage::kUtf8, "? ?"},  // no control codes
       {"\xE4\xDF\x83\x80\x81\x95", TextCodePage::kWindows1252, "\x84\xE1\x9F???"},
       {"\x84\xE1\x9F", TextCodePage::kCp437, "\x84\xE1\x9F"},
+      {"01234567\xC3\xA4", TextCodePage::kUtf8, "01234567\x84"},
+      {"0123456789abcde\xE4", TextCodePage::kWindows1252, "0123456789abcde\x84"},
   };
   for (const Case& c : cases) EXPECT_EQ(con::ToCp437(c.text, c.page), c.cp437) << c.text;
   std::string ascii;

@@ -177,34 +177,9 @@ TEST_P(RecordManagerProcesses, OpensAtTheSameMomentAllSucceed) {
   }
 }
 
-TEST_P(RecordManagerProcesses, AWaitingLockGetsTheRecordWhenTheHolderMovesOn) {
-  std::string path = place / "WAIT.BTV";
-  MakeFixture(path);
-  Child holder([&](Child& self) {
-    File file;
-    if (file.Open(path) != 0) return 1;
-    if (GetStatus(file, btr::kOpGetEqual + btr::kLockWaitBias, "BB  ") != 0) return 2;
-    self.Signal();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    file.Update("BB  b1x ", 0);  // changes the record, then releases it
-    self.Await();
-    return 0;
-  });
-  File file;
-  ASSERT_EQ(file.Open(path), 0);
-  ASSERT_TRUE(holder.Await());
-  auto start = Clock::now();
-  Reply reply = file.Get(btr::kOpGetEqual + btr::kLockWaitBias, "BB  ", 0, 8);
-  EXPECT_EQ(reply.status, 0);
-  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(250));
-  EXPECT_EQ(reply.data, "BB  b1x ");  // read as the holder left it
-  holder.Signal();
-  EXPECT_EQ(holder.Wait(), 0);
-}
-
-// A get-equal that waits for the first record of its key answers as the file stands once the
-// holder lets it go: the record as changed, the next one of the key when the first moved to
-// another key, or not found when the first went.
+// A get-equal that waits for the first record of its key waits until the holder lets it go, and
+// then answers as the file stands: the record as changed, the next one of the key when the first
+// moved to another key, or not found when the first went.
 TEST_P(RecordManagerProcesses, AWaitingGetEqualAnswersAsTheHolderLeftTheRecord) {
   struct Case {
     const char* name;
@@ -235,7 +210,9 @@ TEST_P(RecordManagerProcesses, AWaitingGetEqualAnswersAsTheHolderLeftTheRecord) 
     File file;
     ASSERT_EQ(file.Open(path), 0);
     ASSERT_TRUE(holder.Await());
+    auto start = Clock::now();
     Reply reply = file.Get(btr::kOpGetEqual + btr::kLockWaitBias, "BB  ", 0, 8);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(150));  // it waited for the holder
     EXPECT_EQ(reply.status == 0 ? reply.data : "#" + std::to_string(reply.status), c.expected);
     holder.Signal();
     EXPECT_EQ(holder.Wait(), 0);

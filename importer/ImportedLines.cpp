@@ -7,11 +7,26 @@ namespace {
 
 constexpr std::uint64_t kOddMultiplier = 0x9E3779B97F4A7C15ull;
 
-// Up to 8 bytes of text as one word (the missing high bytes zero).
-std::uint64_t Word(const char* bytes, std::size_t count) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, bytes, count);
+// Eight bytes as one word, and four as half of one.
+std::uint64_t Word(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
   return word;
+}
+
+std::uint32_t HalfWord(const char* bytes) {
+  std::uint32_t half;
+  std::memcpy(&half, bytes, sizeof half);
+  return half;
+}
+
+// The last 1 to 7 bytes of a code as one word: the first and last four bytes (overlapping when
+// fewer than eight), or the first, middle and last byte of one to three, so that each byte of
+// them counts without a loop.
+std::uint64_t TailWord(const char* bytes, std::size_t count) {
+  if (count >= 4) return HalfWord(bytes) | std::uint64_t{HalfWord(bytes + count - 4)} << 32;
+  auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(bytes[i])}; };
+  return byte(0) | byte(count / 2) << 8 | byte(count - 1) << 16;
 }
 
 std::uint64_t RotateLeft(std::uint64_t value, int bits) {
@@ -32,33 +47,31 @@ constexpr std::size_t kFirstSlotCount = 64;
 
 }  // namespace
 
-std::uint64_t HashCode(std::string_view code) {
+std::uint32_t HashCode(std::string_view code) {
   const char* bytes = code.data();
   std::size_t left = code.size();
   std::uint64_t h = (code.size() + 1) * kOddMultiplier;
-  for (; left >= 8; bytes += 8, left -= 8)
-    h = RotateLeft((h ^ Word(bytes, 8)) * kOddMultiplier, 29);
-  if (left > 0) h = RotateLeft((h ^ Word(bytes, left)) * kOddMultiplier, 29);
-  return FinalMix(h);
+  for (; left >= 8; bytes += 8, left -= 8) h = RotateLeft((h ^ Word(bytes)) * kOddMultiplier, 29);
+  if (left > 0) h = RotateLeft((h ^ TailWord(bytes, left)) * kOddMultiplier, 29);
+  return static_cast<std::uint32_t>(FinalMix(h));
 }
 
 std::string_view ImportedLines::CodeIn(const Slot& slot) const {
   if (slot.length != kLongCode) return std::string_view(slot.bytes, slot.length);
-  return longCodes_[Word(slot.bytes, sizeof(std::uint64_t))];
+  return longCodes_[Word(slot.bytes)];
 }
 
-bool ImportedLines::Holds(const Slot& slot, std::string_view code, std::uint32_t tag) const {
-  if (slot.tag != tag) return false;
+bool ImportedLines::Holds(const Slot& slot, std::string_view code, std::uint32_t hash) const {
+  if (slot.hash != hash) return false;
   if (code.size() > kInlineBytes) return slot.length == kLongCode && CodeIn(slot) == code;
   return slot.length == code.size() && std::memcmp(slot.bytes, code.data(), code.size()) == 0;
 }
 
-std::size_t ImportedLines::SlotOf(std::string_view code, std::uint64_t hash) const {
+std::size_t ImportedLines::SlotOf(std::string_view code, std::uint32_t hash) const {
   std::size_t mask = slots_.size() - 1;
-  auto tag = static_cast<std::uint32_t>(hash >> 32);
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
-    if (slot.length == kFree || Holds(slot, code, tag)) return i;
+    if (slot.length == kFree || Holds(slot, code, hash)) return i;
   }
 }
 
@@ -72,9 +85,9 @@ const long* ImportedLines::Find(std::string_view code) const {
   return slot.length == kFree ? nullptr : &slot.line;
 }
 
-void ImportedLines::Fill(Slot& slot, std::string_view code, std::uint32_t tag, long line) {
+void ImportedLines::Fill(Slot& slot, std::string_view code, std::uint32_t hash, long line) {
   slot.line = line;
-  slot.tag = tag;
+  slot.hash = hash;
   if (code.size() <= kInlineBytes) {
     slot.length = static_cast<std::uint32_t>(code.size());
     std::memcpy(slot.bytes, code.data(), code.size());
@@ -88,18 +101,18 @@ void ImportedLines::Fill(Slot& slot, std::string_view code, std::uint32_t tag, l
 
 void ImportedLines::Set(std::string_view code, long line) {
   if ((count_ + 1) * 2 > slots_.size()) Grow();
-  std::uint64_t hash = HashCode(code);
+  std::uint32_t hash = HashCode(code);
   Slot& slot = slots_[SlotOf(code, hash)];
   if (slot.length != kFree) {
     slot.line = line;
     return;
   }
-  Fill(slot, code, static_cast<std::uint32_t>(hash >> 32), line);
+  Fill(slot, code, hash, line);
   ++count_;
 }
 
 // Twice the slots (the first ones when there are none); each code, all of them different, moves
-// to the first free slot from its place among them, a long code keeping its index.
+// to the first free slot from its place among them by the hash its slot keeps.
 void ImportedLines::Grow() {
   std::vector<Slot> old(slots_.empty() ? kFirstSlotCount : slots_.size() * 2);
   old.swap(slots_);
@@ -107,7 +120,7 @@ void ImportedLines::Grow() {
   std::size_t mask = slots_.size() - 1;
   for (const Slot& moved : old) {
     if (moved.length == kFree) continue;
-    std::size_t i = HashCode(CodeIn(moved)) & mask;
+    std::size_t i = moved.hash & mask;
     while (slots_[i].length != kFree) i = (i + 1) & mask;
     slots_[i] = moved;
   }

@@ -26,7 +26,7 @@ class ImportedLines {
  private:
   struct Slot {
     long line;
-    std::uint32_t tag;     // the high bits of the code's hash, compared before its bytes
+    std::uint32_t hash;    // the low bits of the code's hash: its place, and compared first
     std::uint32_t length;  // the code's length, kLongCode or kFree
     char bytes[kInlineBytes];
   };
@@ -34,10 +34,10 @@ class ImportedLines {
   static constexpr std::uint32_t kLongCode = 0xFFFFFFFE;
 
   // The slot that holds code, or the free slot where it would go (slots_ is not empty).
-  std::size_t SlotOf(std::string_view code, std::uint64_t hash) const;
-  bool Holds(const Slot& slot, std::string_view code, std::uint32_t tag) const;
+  std::size_t SlotOf(std::string_view code, std::uint32_t hash) const;
+  bool Holds(const Slot& slot, std::string_view code, std::uint32_t hash) const;
   std::string_view CodeIn(const Slot& slot) const;
-  void Fill(Slot& slot, std::string_view code, std::uint32_t tag, long line);
+  void Fill(Slot& slot, std::string_view code, std::uint32_t hash, long line);
   void Grow();
 
   std::vector<Slot> slots_;  // a power of two of them, at most half of them taken
@@ -46,4 +46,4 @@ class ImportedLines {
 };
 
 // The hash the table places a code by: every byte and the length count.
-std::uint64_t HashCode(std::string_view code);
+std::uint32_t HashCode(std::string_view code);

@@ -19,7 +19,7 @@ bool RealAltCode(const std::string& altCode) {
 
 // The account number of the record being built (the key's id: a new record has none yet).
 std::string AccountNumber(const EntityMaster& master) {
-  return Trim(master.key.substr(2, 15));
+  return Trim(std::string_view(master.key).substr(2, 15));
 }
 
 void Line(const std::string& text) {
@@ -273,7 +273,7 @@ int ImportMapField(ImportRun& run, std::string& text) {
 int SaveMapEntry(ImportRun& run) {
   YkcMapFile& map = *run.map;
   // The map entry's translate key, from its key "KF" + key.
-  std::string key = Trim(map.key.substr(2, TargetFieldWidth('D', MapField::Key)));
+  std::string key = Trim(std::string_view(map.key).substr(2, TargetFieldWidth('D', MapField::Key)));
   // A map entry on file is updated, so the later line of a key that two lines bring replaces the
   // earlier one's.
   if (NoteRepeatedCode(run, "Translate Key ", key, "", kReplacesEarlier) == -1) return -1;

@@ -311,8 +311,10 @@ std::string TrimLeft(std::string text) {
   return start == std::string::npos ? std::string() : text.substr(start);
 }
 
-std::string Trim(std::string text) {
-  return TrimLeft(TrimRight(std::move(text)));
+std::string Trim(std::string_view text) {
+  std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return std::string();
+  return std::string(text.substr(start, text.find_last_not_of(' ') - start + 1));
 }
 
 // ---- Text fields --------------------------------------------------------------------------------

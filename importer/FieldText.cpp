@@ -312,9 +312,7 @@ std::string TrimLeft(std::string text) {
 }
 
 std::string Trim(std::string_view text) {
-  std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return std::string();
-  return std::string(text.substr(start, text.find_last_not_of(' ') - start + 1));
+  return std::string(TrimmedLeft(TrimmedRight(text)));
 }
 
 // ---- Text fields --------------------------------------------------------------------------------

@@ -19,7 +19,7 @@ bool RealAltCode(const std::string& altCode) {
 
 // The account number of the record being built (the key's id: a new record has none yet).
 std::string AccountNumber(const EntityMaster& master) {
-  return Trim(master.key.substr(2, 15));
+  return Trim(std::string_view(master.key).substr(2, 15));
 }
 
 void Line(const std::string& text) {
@@ -106,15 +106,15 @@ void StoreNewTotals(ImportRun& run, EntityMaster& m, bool& currentTooLarge, bool
 // prefix + what + code + " also on line N" + suffix. 0, or -1 when it could not be written and the
 // user cancelled.
 // The texts around the code are made only for a line that is listed.
-int NoteRepeatedCode(ImportRun& run, ImportedLines::const_iterator entry, const char* what,
-                     const std::string& code, const char* prefix, const char* suffix) {
-  long earlier = EarlierLine(run.importedLines, entry, run.lineNumber);
+int NoteRepeatedCode(ImportRun& run, const long* entry, const char* what, const std::string& code,
+                     const char* prefix, const char* suffix) {
+  long earlier = EarlierLine(entry, run.lineNumber);
   return earlier == 0 ? 0 : ListRepeatedCode(prefix, what, code, earlier, suffix);
 }
 
 int NoteRepeatedCode(ImportRun& run, const char* what, const std::string& code, const char* prefix,
                      const char* suffix) {
-  return NoteRepeatedCode(run, run.importedLines.find(code), what, code, prefix, suffix);
+  return NoteRepeatedCode(run, run.importedLines.Find(code), what, code, prefix, suffix);
 }
 
 constexpr char kReplacesEarlier[] = ": its values replace that line's";
@@ -216,7 +216,7 @@ int SaveAccountLine(ImportRun& run) {
     return checked == -1 ? -1 : 0;
   }
   // Looked up once: to note an earlier line, and to keep this one once the account is stored.
-  auto entry = run.importedLines.find(account);
+  long* entry = run.importedLines.Find(account);
   if (NoteRepeatedCode(run, entry, "Account ", account, "", kReplacesEarlier) == -1) return -1;
   WriteAltCodes(run);
   bool found = m.foundCount != 0;
@@ -230,10 +230,10 @@ int SaveAccountLine(ImportRun& run) {
   if (writePrior) PutMasterAmount(m, prior, AccountField::BalancePrior);
   int saved = SaveRecord(m);
   if (saved != 0) return saved;
-  if (run.kind == 'B' && entry != run.importedLines.end()) {
-    entry->second = run.lineNumber;
+  if (run.kind == 'B' && entry) {
+    *entry = run.lineNumber;
   } else if (run.kind == 'B') {
-    run.importedLines.emplace(account, run.lineNumber);
+    run.importedLines.Set(account, run.lineNumber);
   }
   if (writeCurrent) SplitBalanceChange(run, current, oldCurrent, 0);
   if (writePrior) SplitBalanceChange(run, prior, oldPrior, 1);
@@ -273,12 +273,12 @@ int ImportMapField(ImportRun& run, std::string& text) {
 int SaveMapEntry(ImportRun& run) {
   YkcMapFile& map = *run.map;
   // The map entry's translate key, from its key "KF" + key.
-  std::string key = Trim(map.key.substr(2, TargetFieldWidth('D', MapField::Key)));
+  std::string key = Trim(std::string_view(map.key).substr(2, TargetFieldWidth('D', MapField::Key)));
   // A map entry on file is updated, so the later line of a key that two lines bring replaces the
   // earlier one's.
   if (NoteRepeatedCode(run, "Translate Key ", key, "", kReplacesEarlier) == -1) return -1;
   int saved = SaveRecord(map);
-  if (saved == 0) run.importedLines[key] = run.lineNumber;
+  if (saved == 0) run.importedLines.Set(key, run.lineNumber);
   return saved;
 }
 

@@ -290,7 +290,7 @@ int WriteEntryRecords(ImportRun& run, int year) {
     if (!written || result != 0) continue;
     if (WriteLeg(run, year, leg, kind) != 0) return -1;
   }
-  run.entries->entryLines[year][p.reference] = p.firstLine;
+  run.entries->entryLines[year].Set(p.reference, p.firstLine);
   return 0;
 }
 

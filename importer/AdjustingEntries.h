@@ -4,8 +4,9 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "importer/ImportedLines.h"
 
 class ImportRun;
 struct LineField;
@@ -53,7 +54,7 @@ class AdjustingEntries {
   // -1 none, kRefusedLeg when the entry refused it.
   int lineLeg[2][2] = {{-1, -1}, {-1, -1}};
   // Each year's references of the entries this run wrote, with the line that began each.
-  std::unordered_map<std::string, long> entryLines[2];
+  ImportedLines entryLines[2];
 };
 
 inline constexpr int kRefusedLeg = -2;

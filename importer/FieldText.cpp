@@ -311,8 +311,8 @@ std::string TrimLeft(std::string text) {
   return start == std::string::npos ? std::string() : text.substr(start);
 }
 
-std::string Trim(std::string text) {
-  return TrimLeft(TrimRight(std::move(text)));
+std::string Trim(std::string_view text) {
+  return std::string(TrimmedLeft(TrimmedRight(text)));
 }
 
 // ---- Text fields --------------------------------------------------------------------------------

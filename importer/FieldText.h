@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,4 +69,5 @@ std::string ExceedsLengthMessage(const std::string& text, int maxLength);
 std::string UpperCase(std::string text);
 std::string TrimRight(std::string text);
 std::string TrimLeft(std::string text);
-std::string Trim(std::string text);
+// Without the blanks at either end, made in one piece from the text as it stands.
+std::string Trim(std::string_view text);

@@ -357,13 +357,12 @@ int NoteCodesPastTheirColumns(ImportRun& run, const std::vector<LineField>& fiel
 }
 
 long EarlierLine(const ImportedLines& imported, const std::string& code, long currentLine) {
-  return EarlierLine(imported, imported.find(code), currentLine);
+  return EarlierLine(imported.Find(code), currentLine);
 }
 
-long EarlierLine(const ImportedLines& imported, ImportedLines::const_iterator entry,
-                 long currentLine) {
-  if (entry == imported.end() || entry->second == currentLine) return 0;
-  return entry->second;
+long EarlierLine(const long* entry, long currentLine) {
+  if (!entry || *entry == currentLine) return 0;
+  return *entry;
 }
 
 int ListRepeatedCode(const std::string& prefix, const std::string& what, const std::string& code,

@@ -5,21 +5,17 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "importer/EntityFiles.h"
 #include "importer/FieldText.h"
+#include "importer/ImportedLines.h"
 #include "importer/TextFiles.h"
 #include "importer/TextWindow.h"
 
 class AccountTotals;
 class AdjustingEntries;
 class DirectSourceFile;
-
-// Codes (accounts, translate keys, references) and the line of the client file that imported each
-// in this run.
-using ImportedLines = std::unordered_map<std::string, long>;
 
 // The options record as the engine uses it (the whole options file).
 class ImportOptions : public TextInput {
@@ -136,9 +132,8 @@ int NextImportLine(ImportRun& run);
 int NoteCodesPastTheirColumns(ImportRun& run, const std::vector<LineField>& fields);
 // The line before the current one that imported the code in this run; 0 none.
 long EarlierLine(const ImportedLines& imported, const std::string& code, long currentLine);
-// The same for a code already looked up (entry: where it is, or the end).
-long EarlierLine(const ImportedLines& imported, ImportedLines::const_iterator entry,
-                 long currentLine);
+// The same for a code already looked up (entry: its line, or null).
+long EarlierLine(const long* entry, long currentLine);
 // A line whose code an earlier line imported: the tagged entry prefix + what + code + " also on
 // line " + the earlier line + suffix. 0, or -1 when it could not be written and the user
 // cancelled.

@@ -120,6 +120,24 @@ TEST(FieldTextTest, FixedFieldsStopAtTheEndAndLoseTheirQuotes) {
   EXPECT_EQ(GetRecordField(file, out, 5, 30, &line, static_cast<int>(line.size())), "");
 }
 
+// Only blanks go, from both ends; other white space and zero bytes stay, as do inner blanks.
+TEST(FieldTextTest, TrimTakesBlanksFromBothEndsOnly) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"   ", ""},
+      {"1200", "1200"},
+      {"  1200  ", "1200"},
+      {" 12 00 ", "12 00"},
+      {"\t1200 ", "\t1200"},
+      {std::string(" 1200\0 ", 7), std::string("1200\0", 5)},
+      {std::string("\0 ", 2), std::string(1, '\0')},
+  };
+  for (const auto& [text, trimmed] : cases) {
+    EXPECT_EQ(Trim(text), trimmed) << '"' << text << '"';
+    EXPECT_EQ(TrimLeft(TrimRight(text)), trimmed) << '"' << text << '"';
+  }
+}
+
 TEST(NumbersTest, PackedDecimalAmounts) {
   RecordFile file;
   struct Case {

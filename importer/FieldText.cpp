@@ -131,13 +131,18 @@ bool PlainAmount(const std::string& text) {
   return std::all_of(text.begin() + 1, text.end(), [](char c) { return IsDigit(c) || c == '.'; });
 }
 
-// A plain amount checked in place: too many decimals (counted from its first point) are listed
-// with the amount without its sign, as the general check lists them.
+// More than two decimals after the first point of an amount's digits.
+bool TooManyDecimals(std::string_view digits) {
+  std::size_t point = digits.find('.');
+  return point != std::string_view::npos && digits.size() - point - 1 > 2;
+}
+
+// A plain amount checked in place: too many decimals are listed with the amount without its
+// sign, as the general check lists them.
 std::string CheckPlainAmount(std::string& text, int maxLength) {
   std::string_view digits(text);
   if (digits.front() == '-') digits.remove_prefix(1);
-  std::size_t point = digits.find('.');
-  if (point != std::string_view::npos && digits.size() - point - 1 > 2)
+  if (TooManyDecimals(digits))
     return NotImported(std::string(digits), "Contains too many decimal places");
   PadAmount(text, maxLength);
   return "";
@@ -161,8 +166,7 @@ std::string CheckAmount(std::string& text, int maxLength) {
     }
   }
   // Decimals are counted in the characters kept, also when the scan stopped early.
-  std::size_t point = kept.find('.');
-  if (point != std::string::npos && kept.size() - point - 1 > 2)
+  if (TooManyDecimals(kept))
     return NotImported(edited ? kept : text, "Contains too many decimal places");
   if (!edited) return NotImported(text, "Does not pass edit");
   if (negative) kept.insert(kept.begin(), '-');
@@ -234,10 +238,13 @@ void PackUnitsInto(int64_t units, int width, char* packed) {
   packed[width - 1] = static_cast<char>(last << 4 | (units < 0 && kept ? 0xD : 0xF));
 }
 
-std::string PackUnits(int64_t units, int width) {
-  std::string packed(static_cast<std::size_t>(width), '\0');
-  PackUnitsInto(units, width, packed.data());
-  return packed;
+// An exact amount's digits packed into width bytes at packed; false (nothing written) when the
+// amount must be packed from its text.
+bool PackExactInto(double amount, int width, int places, char* packed) {
+  int64_t units = 0;
+  if (width < 1 || !ExactUnits(amount, places, units)) return false;
+  PackUnitsInto(units, width, packed);
+  return true;
 }
 
 // The number a packed field denotes, from its digits as an integer: what its text gives, for up to
@@ -486,10 +493,10 @@ std::string PackAmountText(const RecordFile& file, double amount, int width, int
 }  // namespace
 
 std::string ToPackedDecimal(const RecordFile& file, double amount, int width, int places) {
-  int64_t units = 0;
-  if (width < 1 || !ExactUnits(amount, places < 0 ? file.decimals : places, units))
-    return PackAmountText(file, amount, width, places);
-  return PackUnits(units, width);
+  std::string packed(static_cast<std::size_t>(std::max(width, 0)), '\0');
+  if (PackExactInto(amount, width, places < 0 ? file.decimals : places, packed.data()))
+    return packed;
+  return PackAmountText(file, amount, width, places);
 }
 
 std::string FromPackedDecimal(const RecordFile& file, const std::string& packed, int width,
@@ -515,12 +522,9 @@ void PutPackedField(RecordFile& file, double amount, int width, int offset, int 
   int p = PlacesOf(file, places);
   double rounded = RoundTo(file, amount, p);
   // A field that lies in the record takes the digits of an exact amount where it stands.
-  int64_t units = 0;
-  if (width >= 1 && offset >= 0 && offset + width <= static_cast<int>(to.size()) &&
-      ExactUnits(rounded, p, units)) {
-    PackUnitsInto(units, width, to.data() + offset);
+  if (offset >= 0 && offset + width <= static_cast<int>(to.size()) &&
+      PackExactInto(rounded, width, p, to.data() + offset))
     return;
-  }
   std::string packed = ToPackedDecimal(file, rounded, width, p);
   for (int i = 0; i < width; ++i)
     if (offset + i < static_cast<int>(to.size()))
@@ -531,18 +535,20 @@ double GetPackedField(RecordFile& file, int width, int offset, int places,
                       const std::string* source) {
   const std::string& from = source ? *source : file.record;
   int p = PlacesOf(file, places);
+  // A field that lies in the record is read where it stands; one cut by the record's end as
+  // zeros past it.
+  bool inRecord = offset >= 0 && offset + width <= static_cast<int>(from.size());
+  std::string cut;
+  if (!inRecord) {
+    for (int i = 0; i < width; ++i)
+      cut += offset + i < static_cast<int>(from.size()) ? from[static_cast<std::size_t>(offset + i)]
+                                                        : '\0';
+  }
+  const char* packed = inRecord ? from.data() + offset : cut.data();
   double value = 0;
-  // A field that lies in the record is read where it stands.
-  if (offset >= 0 && width >= 1 && offset + width <= static_cast<int>(from.size()) &&
-      UnpackUnits(from.data() + offset, width, p, value))
-    return value;
-  std::string packed;
-  for (int i = 0; i < width; ++i)
-    packed += offset + i < static_cast<int>(from.size())
-                  ? from[static_cast<std::size_t>(offset + i)]
-                  : '\0';
-  if (UnpackUnits(packed.data(), width, p, value)) return value;
-  return TextNumber(FromPackedDecimal(file, packed, width, p));
+  if (UnpackUnits(packed, width, p, value)) return value;
+  return TextNumber(FromPackedDecimal(
+      file, std::string(packed, static_cast<std::size_t>(std::max(width, 0))), width, p));
 }
 
 double TextNumber(const std::string& text) {

@@ -128,6 +128,8 @@ int ImportAccountField(ImportRun& run, std::string& text) {
     case AccountField::Number: {
       ShowImportStatus(run.statusWindow, "          Acct #: ", text);
       SetKey(m, "B", "A", text);
+      // Its line in this run's table is looked up once the account is saved.
+      run.importedLines.Prefetch(AccountNumber(m));
       int found = FindOrNewMasterRecord(m);
       if (found < 0) return -1;
       if (found == 0 || run.options->overwrite) return 0;

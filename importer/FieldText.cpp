@@ -2,13 +2,16 @@
 #include "importer/FieldText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "importer/ExceptionsListing.h"
 
@@ -29,13 +32,15 @@ bool IsLetter(char c) {
 }
 
 std::string_view TrimmedRight(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
 }
 
 std::string_view TrimmedLeft(std::string_view text) {
-  std::size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  return text.substr(start);
 }
 
 // A leading and a trailing double quote go, found past the blanks that pad a fixed field (a
@@ -64,10 +69,9 @@ std::string_view WithTrimFlags(const RecordFile& file, std::string_view text) {
   return text;
 }
 
-// The text a field reader gives: into out and the file's field buffer.
-std::string& GiveField(RecordFile& file, std::string& out, std::string_view text) {
+// The text a field reader gives.
+std::string& GiveField(std::string& out, std::string_view text) {
   out.assign(text);
-  file.field = out;
   return out;
 }
 
@@ -221,6 +225,16 @@ bool ExactUnits(double amount, int places, int64_t& units) {
   return true;
 }
 
+// The packed byte of each two digits 00 to 99: the higher digit in the high half.
+struct PackedPairs {
+  char bytes[100] = {};
+  constexpr PackedPairs() {
+    for (int pair = 0; pair < 100; ++pair)
+      bytes[pair] = static_cast<char>((pair / 10) << 4 | pair % 10);
+  }
+};
+constexpr PackedPairs kPackedPairs;
+
 // width bytes at packed: the last 2 x width - 1 digits of |units|, high digit first, then the
 // sign (D for a negative amount whose kept digits are not all 0, else F).
 void PackUnitsInto(int64_t units, int width, char* packed) {
@@ -229,12 +243,14 @@ void PackUnitsInto(int64_t units, int width, char* packed) {
   rest /= 10;
   bool kept = last != 0;  // a kept digit is not 0
   // Before the sign's byte, each byte holds the next two digits: the higher one in its high half.
-  for (int i = width - 2; i >= 0; --i) {
+  int i = width - 2;
+  for (; i >= 0 && rest != 0; --i) {
     auto pair = static_cast<int>(rest % 100);
     rest /= 100;
     kept = kept || pair != 0;
-    packed[i] = static_cast<char>((pair / 10) << 4 | pair % 10);
+    packed[i] = kPackedPairs.bytes[pair];
   }
+  if (i >= 0) std::memset(packed, 0, static_cast<std::size_t>(i) + 1);  // the leading zeros
   packed[width - 1] = static_cast<char>(last << 4 | (units < 0 && kept ? 0xD : 0xF));
 }
 
@@ -270,24 +286,29 @@ bool UnpackUnits(const char* packed, int width, int places, double& value) {
 // A plain decimal ([+-] digits [. digits], at most 15 digits in all): the quotient of two exact
 // doubles, which is the double nearest to the decimal, as strtod gives it.
 bool PlainDecimal(std::string_view text, double& value) {
-  constexpr int kMaxDigits = 15;
+  constexpr std::size_t kMaxDigits = 15;
   std::size_t at = 0;
   bool negative = !text.empty() && text[0] == '-';
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
+  std::size_t point = text.find('.', at);
+  std::size_t end = point == std::string_view::npos ? text.size() : point;
+  std::size_t digits = end - at + (point == std::string_view::npos ? 0 : text.size() - point - 1);
+  if (digits == 0 || digits > kMaxDigits) return false;
   int64_t units = 0;
-  int digits = 0, places = 0;
-  bool point = false;
-  for (; at < text.size(); ++at) {
-    char c = text[at];
-    if (c == '.' && !point) {
-      point = true;
-      continue;
+  auto take = [&units](std::string_view part) {
+    for (char c : part) {
+      if (!IsDigit(c)) return false;
+      units = units * 10 + (c - '0');
     }
-    if (!IsDigit(c) || ++digits > kMaxDigits) return false;
-    units = units * 10 + (c - '0');
-    if (point) ++places;
+    return true;
+  };
+  if (!take(text.substr(at, end - at))) return false;
+  int places = 0;
+  if (point != std::string_view::npos) {
+    std::string_view decimals = text.substr(point + 1);
+    if (!take(decimals)) return false;  // a second point, or any other character
+    places = static_cast<int>(decimals.size());
   }
-  if (digits == 0) return false;
   value = static_cast<double>(units) / kPowersOfTen[places];
   if (negative) value = -value;
   return true;
@@ -296,6 +317,74 @@ bool PlainDecimal(std::string_view text, double& value) {
 }  // namespace
 
 // ---- Small text helpers -------------------------------------------------------------------------
+
+namespace {
+
+// Where four given bytes lie among sixteen: a bit for each byte that is one of them.
+class FourBytes {
+ public:
+  FourBytes(char a, char b, char c, char d) : bytes_{a, b, c, d} {
+#if defined(__SSE2__)
+    for (int i = 0; i < 4; ++i) wanted_[i] = _mm_set1_epi8(bytes_[i]);
+#endif
+  }
+  // Bit i for bytes[i], i from 0 to 15.
+  unsigned In16(const char* bytes) const {
+#if defined(__SSE2__)
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, wanted_[0]), _mm_cmpeq_epi8(chunk, wanted_[1])),
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, wanted_[2]), _mm_cmpeq_epi8(chunk, wanted_[3])));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+#else
+    unsigned hits = 0;
+    for (unsigned i = 0; i < 16; ++i) hits |= Is(bytes[i]) ? 1u << i : 0;
+    return hits;
+#endif
+  }
+  bool Is(char byte) const {
+    return byte == bytes_[0] || byte == bytes_[1] || byte == bytes_[2] || byte == bytes_[3];
+  }
+
+ private:
+  char bytes_[4];
+#if defined(__SSE2__)
+  __m128i wanted_[4];
+#endif
+};
+
+// Calls found(i) for each i from 0 to size that bytes[i] is one of the four, in order, until it
+// returns false; the sixteen that end a text of at least sixteen are looked at in one piece.
+template <typename Found>
+void ForEachOf(const FourBytes& four, const char* bytes, std::size_t size, Found found) {
+  auto each = [&](std::size_t base, unsigned hits) {
+    for (; hits != 0; hits &= hits - 1)
+      if (!found(base + static_cast<std::size_t>(__builtin_ctz(hits)))) return false;
+    return true;
+  };
+  std::size_t at = 0;
+  for (; at + 16 <= size; at += 16)
+    if (!each(at, four.In16(bytes + at))) return;
+  if (at == size) return;
+  if (size >= 16) {
+    // The last few, without those already looked at.
+    each(at, four.In16(bytes + size - 16) >> (16 - (size - at)));
+    return;
+  }
+  for (; at < size; ++at)
+    if (four.Is(bytes[at]) && !found(at)) return;
+}
+
+}  // namespace
+
+std::size_t PlainBytesBefore(std::string_view text, char a, char b, char c, char d) {
+  std::size_t first = text.size();
+  ForEachOf(FourBytes(a, b, c, d), text.data(), text.size(), [&first](std::size_t at) {
+    first = at;
+    return false;
+  });
+  return first;
+}
 
 std::string ExceedsLengthMessage(const std::string& text, int maxLength) {
   return NotImported(text, "Exceeds Maximum Field Length of " + std::to_string(maxLength));
@@ -338,7 +427,7 @@ std::string& GetRecordField(RecordFile& file, std::string& out, int width, int o
     text = text.substr(0, text.find('\0'));
   }
   if (file.quoteFlag) text = WithoutFieldQuotes(text);
-  return GiveField(file, out, WithTrimFlags(file, text));
+  return GiveField(out, WithTrimFlags(file, text));
 }
 
 void PutRecordField(RecordFile& file, const std::string& text, int width, int offset,
@@ -354,42 +443,26 @@ void PutRecordField(RecordFile& file, const std::string& text, int width, int of
   gLastPutEnd = offset + width;
 }
 
-namespace {
-
-// The bytes that end a run of ordinary ones in a delimited line: the end of the text, a quote,
-// the separator.
-constexpr bool* SetStops(bool* stops, char separator) {
-  std::fill(stops, stops + 256, false);
-  stops[0] = stops[static_cast<unsigned char>('"')] = true;
-  stops[static_cast<unsigned char>(separator)] = true;
-  return stops;
-}
-
-struct Stops {
-  bool stops[256] = {};
-  constexpr explicit Stops(char separator) { SetStops(stops, separator); }
-};
-constexpr Stops kCommaStops(',');
-
-}  // namespace
-
 void SplitCommaFields(const std::string& line, int end, char separator, CommaFields& fields) {
-  end = std::min(end, static_cast<int>(line.size()));
+  end = std::max(0, std::min(end, static_cast<int>(line.size())));
   fields.clear();
-  bool other[256];
-  const bool* special = separator == ',' ? kCommaStops.stops : SetStops(other, separator);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-  int start = 0, stop = 0;
+  int start = 0, stop = end;
   bool quoted = false;
-  for (; stop < end; ++stop) {
-    while (stop < end && !special[bytes[stop]]) ++stop;
-    if (stop == end || bytes[stop] == '\0') break;
-    char c = static_cast<char>(bytes[stop]);
-    if (c == '"') quoted = !quoted;
-    if (c != separator || quoted) continue;
-    fields.emplace_back(start, stop);
-    start = stop + 1;
-  }
+  // Only a quote, the separator and a zero byte (which ends the line) matter.
+  ForEachOf(FourBytes('\0', '"', separator, separator), line.data(), static_cast<std::size_t>(end),
+            [&](std::size_t at) {
+              char c = line[at];
+              if (c == '\0') {
+                stop = static_cast<int>(at);
+                return false;
+              }
+              if (c == '"') quoted = !quoted;
+              if (c == separator && !quoted) {
+                fields.emplace_back(start, static_cast<int>(at));
+                start = static_cast<int>(at) + 1;
+              }
+              return true;
+            });
   fields.emplace_back(start, stop);
 }
 
@@ -402,7 +475,7 @@ std::string& CommaFieldOf(RecordFile& file, std::string& out, const std::string&
                                          static_cast<std::size_t>(stop - start));
   }
   if (file.quoteFlag) text = WithoutCommaQuotes(text);
-  return GiveField(file, out, WithTrimFlags(file, text));
+  return GiveField(out, WithTrimFlags(file, text));
 }
 
 std::string& GetCommaField(RecordFile& file, std::string& out, int n, char separator,
@@ -561,8 +634,9 @@ double TextNumber(const std::string& text) {
 
 int ValidateField(RecordFile&, std::string& text, const std::string& type, int maxLength,
                   const std::string& validList, bool upperCase) {
-  char kind =
-      type.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
+  // The type letters are plain ASCII: upper case without the locale.
+  char kind = type.empty() ? ' ' : type[0];
+  if (kind >= 'a' && kind <= 'z') kind = static_cast<char>(kind - 'a' + 'A');
   bool tooLong = static_cast<int>(text.size()) > maxLength;
   switch (kind) {
     case 'K':

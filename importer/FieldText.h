@@ -4,6 +4,7 @@
 // the text flags and decimal places of the file object it is given.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +66,10 @@ int ValidateField(RecordFile& file, std::string& text, const std::string& type, 
 
 // "LINE NOT IMPORTED: Field '<text>' Exceeds Maximum Field Length of <maxLength>".
 std::string ExceedsLengthMessage(const std::string& text, int maxLength);
+
+// How many bytes from the start of text come before the first that is a, b, c or d (the whole
+// size when none is): the scan for the end of a run of plain bytes in a line.
+std::size_t PlainBytesBefore(std::string_view text, char a, char b, char c, char d);
 
 std::string UpperCase(std::string text);
 std::string TrimRight(std::string text);

@@ -44,7 +44,9 @@ int HandleField(ImportRun& run, std::string& text) {
 int CheckLineFields(ImportRun& run, std::vector<LineField>& fields) {
   std::size_t kept = 0;
   int result = 0;
-  for (int i = 0; i < run.ruleCount; ++i) {
+  // A rule that does not apply and that a line can go without leaves the line as it is.
+  for (int checked = 0; checked < run.checkedRuleCount; ++checked) {
+    int i = run.checkedRules[checked];
     int target = 0;
     bool applies = RuleApplies(run, i, target);
     if (applies) {

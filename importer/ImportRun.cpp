@@ -295,6 +295,9 @@ void ComputeFieldPositions(ImportRun& run, int ruleCount) {
       if (MapOption(run)) run.currentAltFlag = 1;
     }
   }
+  run.checkedRuleCount = 0;
+  for (int i = 0; i < run.ruleCount; ++i)
+    if (run.applies[i] || RequiredRule(run, i)) run.checkedRules[run.checkedRuleCount++] = i;
 }
 
 bool RuleApplies(ImportRun& run, int rule, int& target) {

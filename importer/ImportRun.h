@@ -89,6 +89,9 @@ class ImportRun : public TextInput {
   std::string clientName;
   int ruleCount = 0;
   bool applies[kMaxRules] = {};
+  // The rules a line is checked by, in order: those that apply and those it cannot go without.
+  int checkedRules[kMaxRules] = {};
+  int checkedRuleCount = 0;
   int start[kMaxRules] = {}, end[kMaxRules] = {};
   // Each rule's target field, D/C mark and year (0 current, 1 prior, -1 none), as its row says.
   int ruleTarget[kMaxRules] = {};

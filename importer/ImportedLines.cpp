@@ -56,22 +56,20 @@ std::uint32_t HashCode(std::string_view code) {
   return static_cast<std::uint32_t>(FinalMix(h));
 }
 
-std::string_view ImportedLines::CodeIn(const Slot& slot) const {
-  if (slot.length != kLongCode) return std::string_view(slot.bytes, slot.length);
-  return longCodes_[Word(slot.bytes)];
+std::string_view ImportedLines::CodeIn(const Entry& entry) const {
+  if (entry.length != kLongCode) return std::string_view(entry.bytes, entry.length);
+  return longCodes_[Word(entry.bytes)];
 }
 
-bool ImportedLines::Holds(const Slot& slot, std::string_view code, std::uint32_t hash) const {
-  if (slot.hash != hash) return false;
-  if (code.size() > kInlineBytes) return slot.length == kLongCode && CodeIn(slot) == code;
-  return slot.length == code.size() && std::memcmp(slot.bytes, code.data(), code.size()) == 0;
-}
-
-std::size_t ImportedLines::SlotOf(std::string_view code, std::uint32_t hash) const {
-  std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (slot.length == kFree || Holds(slot, code, hash)) return i;
+std::size_t ImportedLines::EntryOf(std::string_view code, std::uint32_t hash,
+                                   std::size_t& at) const {
+  std::size_t mask = index_.size() - 1;
+  for (at = hash & mask;; at = (at + 1) & mask) {
+    std::uint64_t slot = index_[at];
+    if (slot == 0) return kNoEntry;
+    if (static_cast<std::uint32_t>(slot >> 32) != hash) continue;
+    std::size_t entry = static_cast<std::uint32_t>(slot) - 1;
+    if (CodeIn(entries_[entry]) == code) return entry;
   }
 }
 
@@ -80,48 +78,54 @@ long* ImportedLines::Find(std::string_view code) {
 }
 
 const long* ImportedLines::Find(std::string_view code) const {
-  if (count_ == 0) return nullptr;
-  const Slot& slot = slots_[SlotOf(code, HashCode(code))];
-  return slot.length == kFree ? nullptr : &slot.line;
+  if (entries_.empty()) return nullptr;
+  std::size_t at = 0;
+  std::size_t entry = EntryOf(code, HashCode(code), at);
+  return entry == kNoEntry ? nullptr : &entries_[entry].line;
 }
 
-void ImportedLines::Fill(Slot& slot, std::string_view code, std::uint32_t hash, long line) {
-  slot.line = line;
-  slot.hash = hash;
+void ImportedLines::Prefetch(std::string_view code) const {
+  if (index_.empty()) return;
+  __builtin_prefetch(&index_[HashCode(code) & (index_.size() - 1)]);
+}
+
+void ImportedLines::Add(std::string_view code, std::uint32_t hash, long line, std::size_t at) {
+  Entry entry{line, 0, {}};
   if (code.size() <= kInlineBytes) {
-    slot.length = static_cast<std::uint32_t>(code.size());
-    std::memcpy(slot.bytes, code.data(), code.size());
-    return;
+    entry.length = static_cast<std::uint32_t>(code.size());
+    std::memcpy(entry.bytes, code.data(), code.size());
+  } else {
+    entry.length = kLongCode;
+    std::uint64_t longIndex = longCodes_.size();
+    longCodes_.emplace_back(code);
+    std::memcpy(entry.bytes, &longIndex, sizeof longIndex);
   }
-  slot.length = kLongCode;
-  std::uint64_t index = longCodes_.size();
-  longCodes_.emplace_back(code);
-  std::memcpy(slot.bytes, &index, sizeof index);
+  index_[at] = SlotFor(hash, entries_.size());
+  entries_.push_back(entry);
 }
 
 void ImportedLines::Set(std::string_view code, long line) {
-  if ((count_ + 1) * 2 > slots_.size()) Grow();
+  if ((entries_.size() + 1) * 2 > index_.size()) GrowIndex();
   std::uint32_t hash = HashCode(code);
-  Slot& slot = slots_[SlotOf(code, hash)];
-  if (slot.length != kFree) {
-    slot.line = line;
+  std::size_t at = 0;
+  std::size_t entry = EntryOf(code, hash, at);
+  if (entry != kNoEntry) {
+    entries_[entry].line = line;
     return;
   }
-  Fill(slot, code, hash, line);
-  ++count_;
+  Add(code, hash, line, at);
 }
 
 // Twice the slots (the first ones when there are none); each code, all of them different, moves
 // to the first free slot from its place among them by the hash its slot keeps.
-void ImportedLines::Grow() {
-  std::vector<Slot> old(slots_.empty() ? kFirstSlotCount : slots_.size() * 2);
-  old.swap(slots_);
-  for (Slot& slot : slots_) slot.length = kFree;
-  std::size_t mask = slots_.size() - 1;
-  for (const Slot& moved : old) {
-    if (moved.length == kFree) continue;
-    std::size_t i = moved.hash & mask;
-    while (slots_[i].length != kFree) i = (i + 1) & mask;
-    slots_[i] = moved;
+void ImportedLines::GrowIndex() {
+  std::vector<std::uint64_t> old(index_.empty() ? kFirstSlotCount : index_.size() * 2, 0);
+  old.swap(index_);
+  std::size_t mask = index_.size() - 1;
+  for (std::uint64_t slot : old) {
+    if (slot == 0) continue;
+    std::size_t at = static_cast<std::uint32_t>(slot >> 32) & mask;
+    while (index_[at] != 0) at = (at + 1) & mask;
+    index_[at] = slot;
   }
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <string_view>
 
 #include "importer/ExceptionsListing.h"
 #include "platform/btrieve/btrieve.h"
@@ -152,14 +154,18 @@ int BtrieveFileOp(BtrieveFile& file, int op, int mode, const std::string& messag
 void SetKey(BtrieveFile& file, const char* part1, const char* part2, const char* part3) {
   auto& parts = KeyParts();
   const char* given[3] = {part1, part2, part3};
-  for (int i = 0; i < 3; ++i)
-    if (given[i] && parts[i] != given[i]) parts[i] = given[i];
-  // The parts one after the other over blanks, cut at the key length, then a zero byte.
+  for (int i = 0; i < 3; ++i) {
+    if (!given[i]) continue;
+    std::string_view part(given[i]);
+    if (parts[i] != part) parts[i].assign(part);
+  }
+  // The parts one after the other, cut at the key length, then blanks and a zero byte.
   auto length = static_cast<std::size_t>(file.keyLength);
   std::string& key = file.key;
-  key.assign(length + 1, ' ');
+  key.resize(length + 1);
   std::size_t at = 0;
   for (const std::string& part : parts) at += part.copy(key.data() + at, length - at);
+  std::memset(key.data() + at, ' ', length - at);
   key[length] = '\0';
 }
 

@@ -29,7 +29,6 @@ class RecordFile {
   int quoteFlag = 1;       // text fields read lose a leading and a trailing double quote
   int setFlag = 1;         // set, never consulted
   std::string record;      // record length + 1 bytes, owned
-  std::string field;       // result area of the field readers
   int recordLength = 256;  // also the data length of the record manager calls
   int decimals = 0;        // decimal places of amounts read and written through this object
   int padFlag = 0;         // text written into a field is blank-padded to the field width

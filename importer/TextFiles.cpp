@@ -44,28 +44,13 @@ int RawByte(TextInput& in, long pos, char& c) {
   return got;
 }
 
-// The input's table of the bytes that end a run of plain ones, set up again when its delimiter
-// changed.
-const bool* StopBytes(TextInput& in) {
-  auto delimiter = static_cast<unsigned char>(in.delimiter);
-  if (in.stopBytesFor != delimiter) {
-    std::fill(std::begin(in.stopBytes), std::end(in.stopBytes), false);
-    for (char c : {'\r', '\n', kCtrlZ, in.delimiter})
-      in.stopBytes[static_cast<unsigned char>(c)] = true;
-    in.stopBytesFor = delimiter;
-  }
-  return in.stopBytes;
-}
-
 // Takes the plain bytes read ahead into text, up to limit characters in all: those a line takes
 // as they stand, all but CR, LF, Ctrl-Z and the delimiter.
 void TakePlainBytes(TextInput& in, std::string& text, std::size_t limit) {
   std::string_view ahead;
   if (text.size() >= limit || BytesAhead(in, in.position, ahead) != 1) return;
-  const bool* special = StopBytes(in);
   std::size_t room = std::min(ahead.size(), limit - text.size());
-  std::size_t count = 0;
-  while (count < room && !special[static_cast<unsigned char>(ahead[count])]) ++count;
+  std::size_t count = PlainBytesBefore(ahead.substr(0, room), '\r', '\n', kCtrlZ, in.delimiter);
   text.append(ahead.data(), count);
   in.position += static_cast<long>(count);
 }
@@ -73,6 +58,18 @@ void TakePlainBytes(TextInput& in, std::string& text, std::size_t limit) {
 // The next character as a DOS text-mode stream gives it (CR LF as LF, Ctrl-Z the end), without
 // taking it; width receives the bytes it takes.
 int PeekChar(TextInput& in, char& c, long& width) {
+  // Two bytes at hand in the buffer: no read can be needed.
+  long at = in.position - in.bufferStart;
+  if (at >= 0 && at + 1 < static_cast<long>(in.readBuffer.size())) {
+    c = in.readBuffer[static_cast<std::size_t>(at)];
+    width = 1;
+    if (c == kCtrlZ) return 0;
+    if (c == '\r' && in.readBuffer[static_cast<std::size_t>(at) + 1] == '\n') {
+      c = '\n';
+      width = 2;
+    }
+    return 1;
+  }
   int got = RawByte(in, in.position, c);
   if (got <= 0) return got;
   width = 1;

@@ -36,10 +36,6 @@ class TextInput : public RecordFile {
   std::string line;        // the current line (also in the record buffer)
   std::string pending;     // the line being read
   std::string readBuffer;  // bytes read ahead from position bufferStart
-  // The bytes that end a run of plain ones (CR, LF, Ctrl-Z and the delimiter), set up for the
-  // delimiter stopBytesFor (-1: not yet).
-  bool stopBytes[256] = {};
-  int stopBytesFor = -1;
   long bufferStart = 0;
 };
 

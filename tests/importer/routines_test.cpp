@@ -138,6 +138,24 @@ TEST(FieldTextTest, TrimTakesBlanksFromBothEndsOnly) {
   }
 }
 
+// A run of plain bytes ends at the first of the four stop bytes wherever it lies: in a whole
+// sixteen, in the last few, in a text shorter than sixteen, or nowhere; a stop byte that comes
+// later, or that lies just past the text, changes nothing.
+TEST(FieldTextTest, PlainBytesEndAtTheFirstStopByte) {
+  const std::string stops = {',', '"', '\0', '\n'};
+  for (std::size_t size = 0; size <= 40; ++size) {
+    for (std::size_t first = 0; first <= size; ++first) {
+      std::string text(size + 1, 'a');
+      text[size] = ',';  // beyond the text looked at
+      if (first < size) text[first] = stops[first % stops.size()];
+      if (first + 3 < size) text[first + 3] = '"';
+      std::string_view looked(text.data(), size);
+      EXPECT_EQ(PlainBytesBefore(looked, ',', '"', '\0', '\n'), first)
+          << "size " << size << ", first stop at " << first;
+    }
+  }
+}
+
 TEST(NumbersTest, PackedDecimalAmounts) {
   RecordFile file;
   struct Case {

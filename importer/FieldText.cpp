@@ -397,14 +397,12 @@ std::string UpperCase(std::string text) {
 }
 
 std::string TrimRight(std::string text) {
-  std::size_t end = text.find_last_not_of(' ');
-  text.resize(end == std::string::npos ? 0 : end + 1);
+  text.resize(TrimmedRight(text).size());
   return text;
 }
 
 std::string TrimLeft(std::string text) {
-  std::size_t start = text.find_first_not_of(' ');
-  return start == std::string::npos ? std::string() : text.substr(start);
+  return std::string(TrimmedLeft(text));
 }
 
 std::string Trim(std::string_view text) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <string_view>
 
 #include "importer/ExceptionsListing.h"
@@ -17,11 +16,15 @@ constexpr std::size_t kReadAhead = 4096;
 constexpr char kCtrlZ = '\x1A';
 constexpr char kFormFeed = '\f';
 
+// Whether the byte at a position is in the bytes read ahead.
+bool InReadAhead(const TextInput& in, long pos) {
+  return pos >= in.bufferStart && pos - in.bufferStart < static_cast<long>(in.readBuffer.size());
+}
+
 // The bytes read ahead from a position on (read when the position is not in the buffer): 1 some,
 // 0 at the end of the file, -1 on a read error.
 int BytesAhead(TextInput& in, long pos, std::string_view& ahead) {
-  long end = in.bufferStart + static_cast<long>(in.readBuffer.size());
-  if (pos < in.bufferStart || pos >= end) {
+  if (!InReadAhead(in, pos)) {
     in.readBuffer.assign(kReadAhead, '\0');
     std::size_t got = 0;
     if (dos::GetBytes(in.fileNo, pos + 1, in.readBuffer.data(), kReadAhead, &got) != 0) {
@@ -38,6 +41,10 @@ int BytesAhead(TextInput& in, long pos, std::string_view& ahead) {
 
 // The byte at a position: 1, 0 at the end of the file, -1 on a read error.
 int RawByte(TextInput& in, long pos, char& c) {
+  if (InReadAhead(in, pos)) {  // taken where it stands
+    c = in.readBuffer[static_cast<std::size_t>(pos - in.bufferStart)];
+    return 1;
+  }
   std::string_view ahead;
   int got = BytesAhead(in, pos, ahead);
   if (got == 1) c = ahead.front();
@@ -58,18 +65,6 @@ void TakePlainBytes(TextInput& in, std::string& text, std::size_t limit) {
 // The next character as a DOS text-mode stream gives it (CR LF as LF, Ctrl-Z the end), without
 // taking it; width receives the bytes it takes.
 int PeekChar(TextInput& in, char& c, long& width) {
-  // Two bytes at hand in the buffer: no read can be needed.
-  long at = in.position - in.bufferStart;
-  if (at >= 0 && at + 1 < static_cast<long>(in.readBuffer.size())) {
-    c = in.readBuffer[static_cast<std::size_t>(at)];
-    width = 1;
-    if (c == kCtrlZ) return 0;
-    if (c == '\r' && in.readBuffer[static_cast<std::size_t>(at) + 1] == '\n') {
-      c = '\n';
-      width = 2;
-    }
-    return 1;
-  }
   int got = RawByte(in, in.position, c);
   if (got <= 0) return got;
   width = 1;

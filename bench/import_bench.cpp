@@ -2,15 +2,15 @@
 // delimited and fixed columns: number, description, current and prior balance), and 100,000
 // comma delimited with a YKC in place of the prior balance (looked up in the YKC table), imported
 // into a fresh entity by the real `importer` program with BIO unset (normal opens) and BIO=A
-// (accelerated), and a re-import of the same 100,000 (updates). Beside each run, in the same
-// iteration, the floor does the same record-manager calls as raw SQLite calls: the same
-// statements, pragmas and transaction boundaries, without the record locks and the reads made
-// again under them. A run's time counts only once its result is checked: the record count, the
-// entity's totals and the listing's import adjustment. For scale, the same records are also
-// loaded in one transaction.
+// (accelerated), and a re-import of the same 100,000 (updates). In turns with the runs, the floor
+// does the same record-manager calls as raw SQLite calls: the same statements, pragmas and
+// transaction boundaries, without the record locks and the reads made again under them. A run's
+// time counts only once its result is checked: the record count, the entity's totals and the
+// listing's import adjustment. For scale, the same records are also loaded in one transaction.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -256,12 +256,51 @@ double Floor(int count, bool accelerated, bool update, bool ykc) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Report(benchmark::State& state, int count, const Timing& timing, double floor) {
-  state.SetIterationTime(timing.wall);
-  state.counters["cpu_s"] = timing.cpu;
+// A row's turns: in each the importer and the floor run once, the importer first in even turns
+// and the floor first in odd ones, so that neither always runs in the other's wake (the disk
+// still writing the other's pages). The row's times are the medians of its turns.
+constexpr int kTurns = 5;
+
+struct Turns {
+  std::vector<double> wall, cpu, floor;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs kTurns turns of importTurn (which times one import into timing; "" or what failed) and
+// floorTurn (the floor's time); "" or what failed first.
+template <typename ImportTurn, typename FloorTurn>
+std::string RunTurns(Turns& turns, ImportTurn importTurn, FloorTurn floorTurn) {
+  for (int turn = 0; turn < kTurns; ++turn) {
+    Timing timing;
+    if (turn % 2) turns.floor.push_back(floorTurn());
+    std::string failed = importTurn(timing);
+    if (!failed.empty()) return failed;
+    turns.wall.push_back(timing.wall);
+    turns.cpu.push_back(timing.cpu);
+    if (turn % 2 == 0) turns.floor.push_back(floorTurn());
+  }
+  return "";
+}
+
+// ratio is the median run over the median floor; ratio_low and ratio_high the lowest and highest
+// of the turns' own ratios.
+void Report(benchmark::State& state, int count, const Turns& turns) {
+  double wall = Median(turns.wall), floor = Median(turns.floor);
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < turns.wall.size(); ++i)
+    ratios.push_back(turns.wall[i] / turns.floor[i]);
+  state.SetIterationTime(wall);
+  state.counters["cpu_s"] = Median(turns.cpu);
   state.counters["floor_s"] = floor;
-  state.counters["accounts_per_s"] = count / timing.wall;
-  state.counters["ratio"] = timing.wall / floor;
+  state.counters["accounts_per_s"] = count / wall;
+  state.counters["ratio"] = wall / floor;
+  state.counters["ratio_low"] = *std::min_element(ratios.begin(), ratios.end());
+  state.counters["ratio_high"] = *std::max_element(ratios.begin(), ratios.end());
 }
 
 // Skips the benchmark with what failed; true when something did.
@@ -277,15 +316,21 @@ void BM_Import(benchmark::State& state) {
   auto layout = static_cast<Layout>(state.range(1));
   bool accelerated = state.range(2) != 0;
   Workstation& station = Workstation::Get();
-  for (auto _ : state) {
+  auto importTurn = [&](Timing& timing) {
     std::string failed = station.PrepareImport(layout, count, false);
     station.FreshEntity(station.entityPath());
-    Timing timing;
     if (failed.empty()) failed = RunImporter(accelerated, timing);
     if (failed.empty()) failed = CheckEntity(count, false);
-    if (Failed(state, failed)) break;
+    return failed;
+  };
+  auto floorTurn = [&] {
     station.FreshEntity(station.floorPath());
-    Report(state, count, timing, Floor(count, accelerated, false, layout == kCommaWithYkc));
+    return Floor(count, accelerated, false, layout == kCommaWithYkc);
+  };
+  for (auto _ : state) {
+    Turns turns;
+    if (Failed(state, RunTurns(turns, importTurn, floorTurn))) break;
+    Report(state, count, turns);
   }
 }
 BENCHMARK(BM_Import)
@@ -303,17 +348,24 @@ void BM_Reimport(benchmark::State& state) {
   constexpr int count = 100000;
   bool accelerated = state.range(0) != 0;
   Workstation& station = Workstation::Get();
-  for (auto _ : state) {
+  auto importTurn = [&](Timing& timing) {
     station.FreshEntity(station.entityPath());
     std::string failed = station.PrepareImport(kComma, count, true);
-    Timing first, timing;
+    Timing first;
     if (failed.empty()) failed = RunImporter(true, first);
     if (failed.empty()) failed = RunImporter(accelerated, timing);
     if (failed.empty()) failed = CheckEntity(count, true);
-    if (Failed(state, failed)) break;
+    return failed;
+  };
+  auto floorTurn = [&] {
     station.FreshEntity(station.floorPath());
     Floor(count, true, false, false);
-    Report(state, count, timing, Floor(count, accelerated, true, false));
+    return Floor(count, accelerated, true, false);
+  };
+  for (auto _ : state) {
+    Turns turns;
+    if (Failed(state, RunTurns(turns, importTurn, floorTurn))) break;
+    Report(state, count, turns);
   }
 }
 BENCHMARK(BM_Reimport)

@@ -398,7 +398,8 @@ void Store::Rollback() {
 
 uint32_t Store::DataVersion() {
   unsigned int version = 0;
-  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+  // No name stands for the main database, and spares SQLite looking the name up.
+  if (sqlite3_file_control(db_, nullptr, SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
     return ~keptVersion_;  // unknown: never the kept one
   return version;
 }

@@ -30,6 +30,10 @@ bool IsDigit(char c) {
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
+// Upper case as ASCII has it, without the locale.
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string_view TrimmedRight(std::string_view text) {
   std::size_t end = text.size();
@@ -391,8 +395,7 @@ std::string ExceedsLengthMessage(const std::string& text, int maxLength) {
 }
 
 std::string UpperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : text) c = UpperAscii(c);
   return text;
 }
 
@@ -632,9 +635,7 @@ double TextNumber(const std::string& text) {
 
 int ValidateField(RecordFile&, std::string& text, const std::string& type, int maxLength,
                   const std::string& validList, bool upperCase) {
-  // The type letters are plain ASCII: upper case without the locale.
-  char kind = type.empty() ? ' ' : type[0];
-  if (kind >= 'a' && kind <= 'z') kind = static_cast<char>(kind - 'a' + 'A');
+  char kind = type.empty() ? ' ' : UpperAscii(type[0]);  // the type letters are ASCII
   bool tooLong = static_cast<int>(text.size()) > maxLength;
   switch (kind) {
     case 'K':

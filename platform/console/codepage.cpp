@@ -1,7 +1,6 @@
 // Client text files in code page 437: which code page a file is in, and its text converted.
 #include "platform/console/codepage.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
